@@ -1,0 +1,46 @@
+#include "platform/files.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string& Folder() {
+    static std::string folder = ExecutableFolder();
+    return folder;
+}
+
+}  // namespace
+
+const std::string& AppPath() { return Folder(); }
+
+void SetAppPath(const std::string& folder) { Folder() = folder; }
+
+bool ChDir(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+std::string FindNoCase(const std::string& path) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_regular_file(p, ec)) return path;
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::string name = p.filename().string();
+    if (name.empty()) return {};
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string candidate = it->path().filename().string();
+        if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 && it->is_regular_file(ec))
+            return (p.has_parent_path() ? (dir / candidate) : fs::path(candidate)).string();
+    }
+    return {};
+}

@@ -1,0 +1,41 @@
+#include "platform/headless/control.h"
+
+#include "platform/headless/state.h"
+#include "platform/keys.h"
+#include "platform/random_queue.h"
+
+namespace headless {
+
+BackendState& State() {
+    static BackendState state;
+    return state;
+}
+
+void Reset() {
+    State() = BackendState{};
+    keys::ReleaseAll();
+    random_queue::Clear();
+}
+
+void SetClock(uint32_t ms) { State().clock = ms; }
+uint32_t Clock() { return State().clock; }
+void Advance(uint32_t ms) { State().clock += ms; }
+void SetAutoStep(uint32_t ms) { State().autoStep = ms; }
+
+void SetWallSecond(int32_t second) {
+    State().wallSecond = second;
+    State().wallFrom = State().clock;
+    State().wall = nullptr;
+}
+
+void SetWallClock(std::function<int32_t()> wall) { State().wall = std::move(wall); }
+std::vector<SoundCall>& SoundLog() { return State().sounds; }
+const std::string& PlayingTune() { return State().playingTune; }
+void SetSyncEffectMs(int32_t ms) { State().syncEffectMs = ms; }
+void OnPump(std::function<void()> hook) { State().pump = std::move(hook); }
+int64_t PumpCount() { return State().pumps; }
+void RequestClose() { State().closeRequested = true; }
+const Surface& Screen() { return State().screen; }
+void SetComposeOnPump(bool on) { State().composeOnPump = on; }
+
+}  // namespace headless

@@ -1,0 +1,55 @@
+// Test controls of the headless backend: a virtual millisecond clock, a
+// wall clock derived from it, scripted keys, a record of every sound call,
+// and hooks into message processing. Only tests and benchmarks include it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/blit.h"
+
+namespace headless {
+
+// Back to a fresh run: clock at 0 with auto-step 1, wall second 0, keys up,
+// logs and hooks cleared, scripted random values dropped.
+void Reset();
+
+void SetClock(uint32_t ms);
+uint32_t Clock();
+void Advance(uint32_t ms);
+// Each timeGetTime reading moves the clock on by this much afterwards, so a
+// loop that spins on the clock makes progress. 0 freezes it.
+void SetAutoStep(uint32_t ms);
+// WallSecond() = (second + elapsed virtual seconds) mod 60, counted from the
+// clock's value at this call.
+void SetWallSecond(int32_t second);
+// Replaces the wall clock by a function, for tests that script it directly.
+void SetWallClock(std::function<int32_t()> wall);
+
+struct SoundCall {
+    enum Kind { Wave, Midi } kind;
+    std::string text;      // the path or the command as passed
+    uint32_t flags = 0;    // sndPlaySoundA's flags
+    std::string resolved;  // the file found for it; empty when none
+    uint32_t at = 0;       // virtual clock when called
+};
+std::vector<SoundCall>& SoundLog();
+// The tune the sequencer plays now, empty when none.
+const std::string& PlayingTune();
+// How long a synchronous effect holds the caller on the virtual clock when
+// its file exists; the default is the wave file's own length.
+void SetSyncEffectMs(int32_t ms);  // -1: the file's length
+
+// Called at the start of every DoEvents, before a pending close is handled.
+void OnPump(std::function<void()> hook);
+int64_t PumpCount();
+// The close box: the next DoEvents raises the form's Unload handler.
+void RequestClose();
+// The picture shown at the last DoEvents or RefreshForm (empty before the first).
+const Surface& Screen();
+// Compose the screen at every DoEvents (off by default: it is slow to do
+// in whole-match tests).
+void SetComposeOnPump(bool on);
+
+}  // namespace headless

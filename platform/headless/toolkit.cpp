@@ -1,0 +1,50 @@
+// Windows that exist only as data: message processing runs the test's hook
+// and a requested close, and "presenting" composes the screen on demand.
+#include "platform/headless/state.h"
+#include "platform/toolkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void ShowForm(Form& form, std::function<void()> onUnload) {
+    auto& s = headless::State();
+    s.form = &form;
+    s.onUnload = std::move(onUnload);
+}
+
+void DoEvents() {
+    auto& s = headless::State();
+    ++s.pumps;
+    if (s.pump) s.pump();
+    if (s.form && s.composeOnPump) s.screen = Compose(*s.form);
+    if (s.closeRequested && s.onUnload) {
+        s.closeRequested = false;
+        s.onUnload();
+    }
+}
+
+void RefreshForm(Form& form) {
+    for (Pane* p : form.panes)
+        if (!p->keepsDrawing) p->Repaint();
+    headless::State().screen = Compose(form);
+}
+
+void UnloadForm(Form& form) {
+    auto& s = headless::State();
+    if (s.form == &form) s.form = nullptr;
+}
+
+void RunTimer(Timer& timer, const std::function<void()>& onTimer) {
+    for (;;) {
+        DoEvents();
+        headless::State().clock += uint32_t(timer.interval > 0 ? timer.interval : 1);
+        if (timer.enabled) onTimer();
+    }
+}
+
+void EndProgram() { throw ProgramEnded{}; }
+
+void Fatal(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(2);
+}

@@ -1,0 +1,115 @@
+// The window toolkit the game is written against: a window with caption,
+// picture panes with drawing surfaces, labels, a rectangle shape and the 1 ms
+// timer, plus message processing and ending the program. The types are plain
+// data the game owns; a backend only shows them and feeds input back.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/blit.h"
+
+enum class Align { Left, Center, Right };
+enum class Font { Default, System };  // System: the 13.5 pt label font
+
+struct Label {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    std::string text;  // UTF-8
+    bool visible = true;
+    uint32_t color = kWhite;
+    bool transparent = true;
+    uint32_t back = kBlack;
+    Align align = Align::Left;
+    Font font = Font::Default;
+};
+
+// The menu cursor: an unfilled outline whose top reads back exactly as set.
+struct Shape {
+    int32_t left = 0, w = 0, h = 0;
+    double top = 0;
+    uint32_t color = kBlack;
+    bool visible = true;
+};
+
+// A picture pane. Its surface is pane-sized: the back colour with the
+// picture at the top-left. A pane that keeps its drawing (hidden back
+// buffer, picture sheet) never loses it; any other pane shows drawing at
+// once but a repaint brings back only its picture and labels.
+struct Pane {
+    int32_t x = 0, y = 0;
+    bool visible = true;
+    bool keepsDrawing = false;
+    bool border = true;
+    uint32_t back = kBlack;
+    Surface picture;
+    std::vector<Label*> labels;  // drawn on the pane, under nothing else of it
+    Shape* shape = nullptr;
+
+    void Create(int32_t width, int32_t height, uint32_t backColour);
+    double Width() const { return surface_.w; }
+    double Height() const { return surface_.h; }
+    // Rounds half to even; a change repaints the surface.
+    void SetWidth(double width);
+    void Repaint();  // surface = back colour + picture
+    Surface* Dc() { return &surface_; }
+    const Surface* Dc() const { return &surface_; }
+
+private:
+    Surface surface_;
+};
+
+struct Timer {
+    int32_t interval = 1;  // milliseconds
+    bool enabled = true;
+};
+
+// A top-level window: a fixed client area, its picture at the top-left, its
+// own labels under every pane, and the panes listed from the top down.
+struct Form {
+    std::string caption;  // UTF-8
+    int32_t clientW = 0, clientH = 0;
+    uint32_t back = kBlack;
+    Surface picture;
+    Surface icon;
+    std::vector<Label*> labels;
+    std::vector<Pane*> panes;  // top of the stacking order first
+};
+
+// Draws one label's text into out, its place offset by (ox, oy) and cut at
+// (clipRight, clipBottom); the real backend renders with its font.
+using LabelPainter = std::function<void(Surface& out, const Label& label, int32_t ox,
+                                        int32_t oy, int32_t clipRight, int32_t clipBottom)>;
+
+// The window as it would show now: picture, labels, panes bottom-up with
+// their labels, shapes and borders. Both backends compose with it.
+Surface Compose(const Form& form, const LabelPainter& paint = {});
+
+// Shows the form centred on the screen and makes it the one whose close box
+// raises onUnload (which must end the program). With no display the real
+// backend prints one line and exits non-zero.
+void ShowForm(Form& form, std::function<void()> onUnload);
+
+// Processes pending messages: input, the close box, repaints, and presents
+// what was drawn since the last call.
+void DoEvents();
+
+// Repaints the whole window at once: panes that do not keep their drawing
+// lose it.
+void RefreshForm(Form& form);
+
+// Drops the window of a form; later draws into its panes show nothing.
+void UnloadForm(Form& form);
+
+// Runs the timer: raises onTimer every interval while no handler runs, and
+// processes messages in between. Never returns.
+[[noreturn]] void RunTimer(Timer& timer, const std::function<void()>& onTimer);
+
+// Ends the program at once; the caller never resumes. The headless backend
+// throws ProgramEnded so that tests can observe it.
+[[noreturn]] void EndProgram();
+
+// The one fatal path: prints the reason and exits non-zero.
+[[noreturn]] void Fatal(const std::string& why);
+
+struct ProgramEnded {};
