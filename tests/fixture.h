@@ -1,0 +1,54 @@
+// A fresh headless run for each test: a private program folder (links to the
+// built game's effects, tunes and pictures, so record files written by one
+// test never meet another's), the headless backend reset, and the window.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/headless/control.h"
+#include "play/m.h"
+
+namespace fixture {
+
+// A new folder under the system's temporary folder, holding links to every
+// file of the built program folder except the record file.
+inline std::string MakeProgramFolder() {
+    namespace fs = std::filesystem;
+    static int serial = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("garonpa-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(GAME_DIR)) {
+        std::string name = e.path().filename().string();
+        if (name == "Garo.Gdat" || name == "garonpa") continue;
+        fs::create_symlink(e.path(), dir / name);
+    }
+    return dir.string();
+}
+
+}  // namespace fixture
+
+// Tests derive from this: `m` is a loaded window (Load already run) in a
+// private program folder, with the headless clock at 0 and auto-step 1.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        folder = fixture::MakeProgramFolder();
+        SetAppPath(folder);
+        m = std::make_unique<M>();
+        m->Load();
+    }
+    void TearDown() override {
+        m.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::string folder;
+    std::unique_ptr<M> m;
+};
