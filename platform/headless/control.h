@@ -18,8 +18,8 @@ void Reset();
 void SetClock(uint32_t ms);
 uint32_t Clock();
 void Advance(uint32_t ms);
-// Each timeGetTime reading moves the clock on by this much afterwards, so a
-// loop that spins on the clock makes progress. 0 freezes it.
+// Each timeGetTime or WallSecond reading moves the clock on by this much
+// afterwards, so a loop that spins on a clock makes progress. 0 freezes it.
 void SetAutoStep(uint32_t ms);
 // WallSecond() = (second + elapsed virtual seconds) mod 60, counted from the
 // clock's value at this call.
