@@ -38,3 +38,6 @@ constexpr uint32_t ROP_XOR = 0x00660026u;
 // Returns nonzero; callers never look at it.
 int32_t BitBlt(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                const Surface* src, int32_t sx, int32_t sy, uint32_t rop);
+
+// How many BitBlt calls have been made since the program started.
+uint64_t BitBltCount();
