@@ -121,6 +121,10 @@ public:
     int32_t HiScore = 0;
     std::array<int32_t, 61> RecNum{};
     const int32_t LeadZero = 0;         // assigned by nothing: the file's first line
+    // The record file's slot that hides the record and the earlier slot
+    // whose decoy masks it; writer and reader share them.
+    static constexpr size_t MaskingSlot = 17;
+    static constexpr size_t MaskedSlot = 42;
 
 private:
     void BuildWindow();
