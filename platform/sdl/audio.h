@@ -1,0 +1,10 @@
+// The SDL2 backend's sound device, opened by the first sound call.
+#pragma once
+
+namespace sdl {
+
+// Stops every effect and the tune, frees them and closes the device; the next
+// sound call opens it again.
+void CloseAudio();
+
+}  // namespace sdl
