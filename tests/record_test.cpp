@@ -1,0 +1,361 @@
+// The best-record file: what each kind of file reads as, the exact form of a
+// written file, the masking, and that no failed or cut-off write loses the
+// record already there.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/random_queue.h"
+#include "platform/textfile.h"
+#include "tests/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// File line numbers (from 1) of the two slots.
+constexpr size_t kMaskingLine = M::MaskingSlot + 2;
+constexpr size_t kMaskedLine = M::MaskedSlot + 2;
+
+// The 62 lines of a well-formed file holding `record`, the masking slot's
+// decoy being `masking`; the other decoys are arbitrary.
+std::vector<std::string> Lines(int64_t record, int64_t masking) {
+    std::vector<std::string> lines = {"0"};
+    for (size_t s = 0; s < 61; ++s) {
+        int64_t v = int64_t(s * 7919 % 190001) - 95000;
+        if (s == M::MaskingSlot) v = masking;
+        if (s == M::MaskedSlot) v = record + masking;
+        lines.push_back(std::to_string(v));
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& eol = "\r\n") {
+    std::string out;
+    for (const auto& l : lines) out += l + eol;
+    return out;
+}
+
+std::vector<std::string> With(std::vector<std::string> lines, size_t line, const std::string& text) {
+    lines[line - 1] = text;
+    return lines;
+}
+
+std::vector<std::string> Upto(std::vector<std::string> lines, size_t count) {
+    lines.resize(count);
+    return lines;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+class RecordTest : public GameTest {
+protected:
+    // The state HISCORE relies on at start-up.
+    int32_t ReadBack() {
+        m->HiScore = 0;
+        m->RecNum = {};
+        m->HISCORE();
+        return m->HiScore;
+    }
+    std::string Path() const { return M::RecordPath(); }
+};
+
+struct FileCase {
+    std::string name;
+    enum Kind { Missing, Text, Directory } kind;
+    std::string text;
+    int32_t record;
+};
+
+class RecordFileTest : public RecordTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(RecordFileTest, ReadsAs) {
+    const FileCase& c = GetParam();
+    if (c.kind == FileCase::Text) WriteFile(Path(), c.text);
+    if (c.kind == FileCase::Directory) fs::create_directory(Path());
+    EXPECT_EQ(ReadBack(), c.record);
+    EXPECT_EQ(m->form.caption, "ガロンパ大作戦  -------最高記録 " + std::to_string(c.record));
+}
+
+std::vector<FileCase> FileCases() {
+    const auto full = Lines(1234, -500);
+    const std::string big = "2147483647", low = "-2147483648";
+    return {
+        {"Missing", FileCase::Missing, "", 0},
+        {"Empty", FileCase::Text, "", 0},
+        {"Whole", FileCase::Text, Join(full), 1234},
+        {"ZeroRecord", FileCase::Text, Join(Lines(0, 777)), 0},
+        {"OneAgainstTheLowestDecoy", FileCase::Text, Join(Lines(1, -95000)), 1},
+        {"LargestThatFits", FileCase::Text, Join(With(Lines(0, 0), kMaskedLine, big)), 2147483647},
+        {"LineFeedsOnly", FileCase::Text, Join(full, "\n"), 1234},
+        {"NoEndOnTheLastLine", FileCase::Text, Join(full).substr(0, Join(full).size() - 2), 1234},
+        // Ends after the masking line: the masking decoy negated if positive, else 0.
+        {"ShortNegativeMasking", FileCase::Text, Join(Upto(Lines(1234, -123), kMaskingLine)), 123},
+        {"ShortPositiveMasking", FileCase::Text, Join(Upto(Lines(1234, 456), kMaskingLine)), 0},
+        {"ShortBeforeMasking", FileCase::Text, Join(Upto(full, kMaskingLine - 1)), 0},
+        {"OnlyTheFirstLine", FileCase::Text, "0\r\n", 0},
+        // A failed read leaves its slot and reading goes on at the next line.
+        {"WordOnADecoyLine", FileCase::Text, Join(With(full, 5, "abc")), 1234},
+        {"BlankLineOnADecoyLine", FileCase::Text, Join(With(full, 30, "")), 1234},
+        {"WordOnTheMaskedLine", FileCase::Text, Join(With(full, kMaskedLine, "12x4")), 500},
+        {"FractionOnTheMaskedLine", FileCase::Text, Join(With(full, kMaskedLine, "734.0")), 500},
+        {"BlankMaskingLine", FileCase::Text, Join(With(full, kMaskingLine, "")), 734},
+        {"FirstLineBeyond16Bits", FileCase::Text, Join(With(full, 1, "40000")), 1234},
+        {"FirstLineLowest16Bit", FileCase::Text, Join(With(full, 1, "-32768")), 1234},
+        {"FirstLineAWord", FileCase::Text, Join(With(full, 1, "zero")), 1234},
+        {"MaskedBeyond32Bits", FileCase::Text, Join(With(full, kMaskedLine, "2147483648")), 500},
+        {"DecoyBeyond32Bits", FileCase::Text, Join(With(full, 10, "99999999999")), 1234},
+        {"HugeNumber", FileCase::Text, Join(With(full, kMaskedLine, std::string(200, '9'))), 500},
+        {"MaskedEqualsMasking", FileCase::Text, Join(Lines(0, 3000)), 0},
+        {"MaskedBelowMasking", FileCase::Text, Join(Lines(-1, 3000)), 0},
+        // A difference beyond 32 bits is skipped.
+        {"DifferenceAboveRange", FileCase::Text,
+         Join(With(With(full, kMaskedLine, big), kMaskingLine, "-1")), 0},
+        {"DifferenceBelowRange", FileCase::Text,
+         Join(With(With(full, kMaskedLine, low), kMaskingLine, "1")), 0},
+        {"ExtraLinesAfterTheLast", FileCase::Text, Join(full) + "99999\r\nxyz\r\n-5\r\n", 1234},
+        {"BinaryGarbage", FileCase::Text, std::string("\0\xff\r\n\x01-\r\n", 8), 0},
+        {"DirectoryInItsPlace", FileCase::Directory, "", 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RecordFileTest, ::testing::ValuesIn(FileCases()),
+                         [](const auto& info) { return info.param.name; });
+
+class RecordRoundTripTest : public RecordTest, public ::testing::WithParamInterface<int32_t> {};
+
+// Every value up to the largest whose masked sum always fits comes back exactly,
+// and a second write holds the same record among new decoys.
+TEST_P(RecordRoundTripTest, WrittenAndReadBack) {
+    m->HiScore = GetParam();
+    m->HISAVE();
+    const std::string first = ReadFile(Path());
+    EXPECT_EQ(ReadBack(), GetParam());
+    m->HiScore = GetParam();
+    m->HISAVE();
+    EXPECT_NE(ReadFile(Path()), first);
+    EXPECT_EQ(ReadBack(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
+                         ::testing::Values(0, 1, 1234567, 2147483647 - 95000));
+
+TEST_F(RecordTest, WrittenFileIsSixtyTwoNumbersEachEndingCrLf) {
+    random_queue::Clear();
+    m->HiScore = 1234;
+    m->HISAVE();
+    EXPECT_EQ(random_queue::Reseeds(), 1);
+    EXPECT_EQ(random_queue::Draws(), 120);
+
+    const std::string text = ReadFile(Path());
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t eol = text.find("\r\n", at);
+        ASSERT_NE(eol, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(text.substr(at, eol - at));
+        at = eol + 2;
+    }
+    ASSERT_EQ(lines.size(), 62u);
+    EXPECT_EQ(lines[0], "0");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        ASSERT_FALSE(l.empty());
+        size_t d = l[0] == '-' ? 1 : 0;
+        ASSERT_LT(d, l.size()) << "line " << i + 1;
+        EXPECT_TRUE(l.find_first_not_of("0123456789", d) == std::string::npos) << "line " << i + 1 << ": " << l;
+        EXPECT_TRUE(l[d] != '0' || l.size() == d + 1) << "no leading zeros: " << l;
+        EXPECT_NE(l, "-0");
+        if (i > 0) {
+            EXPECT_EQ(std::stoll(l), m->RecNum[i - 1]);
+            if (i - 1 != M::MaskedSlot) {
+                EXPECT_GE(m->RecNum[i - 1], -95000);
+                EXPECT_LE(m->RecNum[i - 1], 95000);
+            }
+        }
+    }
+    EXPECT_EQ(int64_t(m->RecNum[M::MaskedSlot]) - m->RecNum[M::MaskingSlot], 1234);
+    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+}
+
+// Decoys are 95000 b - 95000 a in double, a drawn first, to the nearest,
+// halves to the even neighbour.
+TEST_F(RecordTest, DecoysFromTwoDraws) {
+    random_queue::Push({0.0f, 0.1875f,     // 17812.5
+                        0.1875f, 0.0f,     // -17812.5
+                        0.0f, 0.0625f,     // 5937.5
+                        0.25f, 0.75f,      // 47500
+                        0.99999994f, 0.0f  // -94999.99
+                        });
+    m->HiScore = 0;
+    m->HISAVE();
+    EXPECT_EQ(m->RecNum[0], 17812);
+    EXPECT_EQ(m->RecNum[1], -17812);
+    EXPECT_EQ(m->RecNum[2], 5938);
+    EXPECT_EQ(m->RecNum[3], 47500);
+    EXPECT_EQ(m->RecNum[4], -95000);
+}
+
+struct OverflowCase {
+    const char* name;
+    float a, b;      // the masking slot's draws
+    bool written;
+};
+
+class RecordOverflowTest : public RecordTest, public ::testing::WithParamInterface<OverflowCase> {};
+
+// A record above 2147388647 fits only beside a small enough decoy; when the
+// sum would leave 32 bits nothing is written and the old file stays.
+TEST_P(RecordOverflowTest, MaskedSumBeyond32BitsKeepsTheOldFile) {
+    const OverflowCase& c = GetParam();
+    WriteFile(Path(), Join(Lines(777, 10)));
+    const int32_t record = 2147483647 - 1000;
+    std::vector<float> draws(2 * M::MaskingSlot, 0.5f);
+    draws.push_back(c.a);
+    draws.push_back(c.b);
+    random_queue::Push(draws);
+    m->HiScore = record;
+    m->HISAVE();
+    EXPECT_EQ(m->HiScore, record);
+    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(ReadBack(), c.written ? record : 777);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoys, RecordOverflowTest,
+                         ::testing::Values(OverflowCase{"PositiveDecoyOverflows", 0.0f, 0.5f, false},
+                                           OverflowCase{"NegativeDecoyFits", 0.5f, 0.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordTest, DirectoryInItsPlaceIsLeftAlone) {
+    fs::create_directory(Path());
+    m->HiScore = 500;
+    m->HISAVE();
+    EXPECT_TRUE(fs::is_directory(Path()));
+    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(m->HiScore, 500);
+}
+
+// A folder that cannot hold files (its path runs through a plain file, which
+// stops root as well): no save, no crash, the record stays in memory.
+TEST_F(RecordTest, UnwritableFolderSavesNothing) {
+    const std::string plain = folder + "/plain";
+    WriteFile(plain, "x");
+    SetAppPath(plain);
+    m->HiScore = 4321;
+    m->HISAVE();
+    m->SetCaption();
+    EXPECT_EQ(m->HiScore, 4321);
+    EXPECT_EQ(m->form.caption, "ガロンパ大作戦  -------最高記録 4321");
+    EXPECT_EQ(ReadFile(plain), "x");
+    SetAppPath(folder);
+    EXPECT_FALSE(fs::exists(Path()));
+}
+
+TEST_F(RecordTest, UncommittedWriteLeavesTheOldFile) {
+    const std::string old = Join(Lines(4321, -7));
+    WriteFile(Path(), old);
+    {
+        TextOut out;
+        ASSERT_TRUE(out.Open(Path()));
+        for (int i = 0; i < 30; ++i) out.WriteNumber(i);
+    }
+    EXPECT_EQ(ReadFile(Path()), old);
+    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(ReadBack(), 4321);
+}
+
+// A child writes the record over and over and is killed at some moment of
+// it: whatever the moment, the file reads as the old record or one written
+// whole, never as anything else.
+TEST_F(RecordTest, KilledWhileWritingLeavesAWholeFile) {
+    WriteFile(Path(), Join(Lines(4321, -7)));
+    for (int round = 0; round < 6; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t n = 0;; ++n) {
+                m->HiScore = n % 2 ? 1111 : 2222;
+                m->HISAVE();
+            }
+        }
+        usleep(useconds_t(3000 + 7000 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const int32_t got = ReadBack();
+        EXPECT_TRUE(got == 4321 || got == 1111 || got == 2222) << got;
+    }
+}
+
+// Random files of digits, signs, blanks, garbage and overlong numbers: none
+// crashes the reader, and the record it gives is never negative and is
+// always the masked slot less the masking slot when positive.
+TEST_F(RecordTest, RandomFilesNeverBreakTheReader) {
+    std::mt19937 gen(20240611u);
+    auto pick = [&](int n) { return int(gen() % unsigned(n)); };
+    const std::string pieces[] = {"-", "+", " ", "\t", "0", "x", ".", "e", "\r", "\x80", std::string(1, '\0')};
+    for (int iter = 0; iter < 2000; ++iter) {
+        std::string text;
+        int lines = pick(75);
+        for (int l = 0; l < lines; ++l) {
+            switch (pick(6)) {
+                case 0: {  // a number that fits
+                    int64_t v = int64_t(gen()) - 2147483648LL;
+                    text += std::to_string(pick(3) ? v % 100000 : v);
+                    break;
+                }
+                case 1: {  // digits, maybe far too many
+                    if (pick(2)) text += "-";
+                    int n = 1 + pick(pick(4) ? 12 : 90);
+                    for (int i = 0; i < n; ++i) text += char('0' + pick(10));
+                    break;
+                }
+                case 2: {  // pieces mixed with digits
+                    int n = pick(8);
+                    for (int i = 0; i < n; ++i)
+                        text += pick(2) ? std::string(1, char('0' + pick(10))) : pieces[pick(11)];
+                    break;
+                }
+                case 3: {  // any bytes
+                    int n = pick(100);
+                    for (int i = 0; i < n; ++i) text += char(gen() & 0xFF);
+                    break;
+                }
+                case 4:  // the limits and just beyond
+                    text += std::vector<std::string>{"2147483647", "-2147483648", "2147483648", "-2147483649",
+                                                     "32767", "-32768", "32768", "95000"}[size_t(pick(8))];
+                    break;
+                default:  // nothing
+                    break;
+            }
+            text += std::vector<std::string>{"\r\n", "\n", "\r", ""}[size_t(pick(4))];
+        }
+        WriteFile(Path(), text);
+        const int32_t got = ReadBack();
+        ASSERT_GE(got, 0) << "iteration " << iter;
+        if (got > 0) {
+            ASSERT_EQ(int64_t(got), int64_t(m->RecNum[M::MaskedSlot]) - m->RecNum[M::MaskingSlot]);
+        }
+        ASSERT_EQ(m->form.caption, "ガロンパ大作戦  -------最高記録 " + std::to_string(got));
+    }
+}
