@@ -10,6 +10,7 @@
 
 #include "platform/keys.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/screen.h"
 #include "platform/sdl/text.h"
 #include "platform/toolkit.h"
 
@@ -105,6 +106,11 @@ void Present(bool always) {
 }
 
 }  // namespace
+
+namespace sdl {
+SDL_Window* ShownWindow() { return gScreen.window; }
+SDL_Renderer* ShownRenderer() { return gScreen.renderer; }
+}  // namespace sdl
 
 void ShowForm(Form& form, std::function<void()> onUnload) {
     StartVideo();

@@ -1,0 +1,148 @@
+// Effects and tunes through the real backend into SDL's disk audio driver:
+// what it plays must come out of the device as samples that are not silence.
+#include <gtest/gtest.h>
+#include <SDL2/SDL_mixer.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/sdl/audio.h"
+#include "platform/sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One note of half a second, then the end of the track.
+void WriteTinyMidi(const fs::path& path) {
+    const unsigned char bytes[] = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // format 0, 480 ticks a beat
+        'M', 'T', 'r', 'k', 0, 0, 0, 13,
+        0x00, 0xC0, 0x00,              // piano
+        0x00, 0x90, 0x3C, 0x64,        // middle C on
+        0x83, 0x60, 0x80, 0x3C, 0x40,  // a beat later, off
+        0x00, 0xFF, 0x2F, 0x00};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class SdlSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("garonpa-sdl-sound-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        out = dir / "device.raw";
+        // The device opens on the first sound call and reads these then. A
+        // short delay per buffer plays many times faster than real time
+        // without spinning out gigabytes of silence.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        // Names in another case than on disk: the lookup must not care.
+        fs::copy_file(fs::path(GAME_DIR) / "aha.wav", dir / "Aha.WAV");
+        WriteTinyMidi(dir / "tune.MID");
+        ASSERT_TRUE(ChDir(dir.string()));
+    }
+    void TearDown() override {
+        sdl::CloseAudio();
+        fs::remove_all(dir);
+    }
+
+    std::uintmax_t Written() {
+        std::error_code ec;
+        auto n = fs::file_size(out, ec);
+        return ec ? 0 : n;
+    }
+
+    // The loudest 16-bit sample the device got from byte `from` on; closes
+    // the device first so that everything has reached the file.
+    int Loudest(std::uintmax_t from = 0) {
+        sdl::CloseAudio();
+        std::ifstream in(out, std::ios::binary);
+        in.seekg(std::streamoff(from));
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int loudest = 0;
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+            int v = int16_t(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8);
+            loudest = std::max(loudest, std::abs(v));
+        }
+        return loudest;
+    }
+
+    fs::path dir, out;
+};
+
+constexpr int kAudible = 1000;
+
+TEST_F(SdlSound, SyncEffectPlaysToItsEndAndComesOut) {
+    std::string path = (dir / "aha.wav").string();
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_SYNC_NODEFAULT), 1);
+    EXPECT_EQ(Mix_Playing(0), 0) << "returned while the effect still sounds";
+    EXPECT_GT(Loudest(), kAudible);
+}
+
+TEST_F(SdlSound, AsyncEffectReturnsWhileItSounds) {
+    std::string path = (dir / "AHA.wav").string();
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    // A second effect takes the one channel over rather than mixing in.
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(SdlSound, MissingEffectIsSilentAndReturnsAtOnce) {
+    std::string path = (dir / "nothere.wav").string();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_SYNC_NODEFAULT), 0);
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 0);
+    // Nothing to wait for; a wait for the fallback bound would take seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_LT(Loudest(), kAudible);
+}
+
+TEST_F(SdlSound, TuneOpenedFromTheCurrentFolderComesOut) {
+    ASSERT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);  // harmless with nothing open
+    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    std::uintmax_t before = Written();
+    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    // A second of sound at 44.1 kHz, 16-bit stereo, bounded in real time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Written() < before + 176400 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(Loudest(before), kAudible);
+}
+
+TEST_F(SdlSound, CloseAllStopsTheTuneAndAFailedOpenLeavesNothingToPlay) {
+    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // The game's way of stopping: a tune named one blank, which is no file.
+    EXPECT_NE(mciSendStringA("open  .mid alias MIDI", nullptr, 0, nullptr), 0);
+    EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// Every effect and tune of the game must be a file the mixer can play.
+TEST_F(SdlSound, GameFilesLoad) {
+    ASSERT_TRUE(ChDir(GAME_DIR));
+    for (const char* effect : {"aha", "ohy", "Gesi_b", "u1", "n1", "y1", "k1"}) {
+        std::string path = std::string(GAME_DIR) + "/" + effect + ".wav";
+        EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1) << effect;
+    }
+    for (const char* tune : {"Opening", "Music__1"}) {
+        std::string open = std::string("open ") + tune + ".mid alias MIDI";
+        EXPECT_EQ(mciSendStringA(open.c_str(), nullptr, 0, nullptr), 0) << tune;
+    }
+}
+
+}  // namespace

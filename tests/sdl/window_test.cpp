@@ -1,0 +1,140 @@
+// The real window through SDL's dummy video driver: the pump feeds the key
+// array and the close box, and what is shown follows every change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/sdl/screen.h"
+#include "platform/toolkit.h"
+
+namespace {
+
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        form.caption = "ガロンパ大作戦";
+        form.clientW = 40;
+        form.clientH = 30;
+        form.back = Rgb(0, 128, 0);
+        pane.x = 5;
+        pane.y = 5;
+        pane.border = false;
+        pane.Create(20, 10, kBlack);
+        form.panes = {&pane};
+        ShowForm(form, [this] { ++unloads; });
+        ASSERT_NE(sdl::ShownWindow(), nullptr);
+    }
+    void TearDown() override {
+        UnloadForm(form);
+        keys::ReleaseAll();
+    }
+
+    static void Push(Uint32 type, SDL_Scancode sc) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = sc;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    static bool Held(int32_t vk) { return GetAsyncKeyState(vk) < -256; }
+
+    // The pixel the window shows at (x, y), as 0x00RRGGBB.
+    static uint32_t Shown(int x, int y) {
+        uint32_t p = 0;
+        SDL_Rect r{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(sdl::ShownRenderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0) << SDL_GetError();
+        return p & 0xFFFFFFu;
+    }
+
+    Form form;
+    Pane pane;
+    int unloads = 0;
+};
+
+TEST_F(SdlWindow, OpensFixedAtTheClientSizeWithTheCaption) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl::ShownWindow(), &w, &h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl::ShownWindow()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl::ShownWindow()), "ガロンパ大作戦");
+    form.caption = "ガロンパ大作戦  -------最高記録 120";
+    DoEvents();
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl::ShownWindow()), "ガロンパ大作戦  -------最高記録 120");
+}
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    int32_t vk;
+};
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+class SdlKeys : public SdlWindow, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SdlKeys, HeldFromKeyDownToKeyUp) {
+    const KeyCase& k = GetParam();
+    Push(SDL_KEYDOWN, k.scancode);
+    DoEvents();
+    EXPECT_TRUE(Held(k.vk));
+    Push(SDL_KEYUP, k.scancode);
+    DoEvents();
+    EXPECT_FALSE(Held(k.vk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameKeys, SdlKeys,
+    ::testing::Values(KeyCase{"Escape", SDL_SCANCODE_ESCAPE, VK_ESCAPE}, KeyCase{"Space", SDL_SCANCODE_SPACE, VK_SPACE},
+                      KeyCase{"Left", SDL_SCANCODE_LEFT, VK_LEFT}, KeyCase{"Up", SDL_SCANCODE_UP, VK_UP},
+                      KeyCase{"Right", SDL_SCANCODE_RIGHT, VK_RIGHT}, KeyCase{"Down", SDL_SCANCODE_DOWN, VK_DOWN},
+                      KeyCase{"S", SDL_SCANCODE_S, VK_S}, KeyCase{"X", SDL_SCANCODE_X, VK_X},
+                      KeyCase{"Z", SDL_SCANCODE_Z, VK_Z}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlWindow, TwoPlayersHoldKeysTogether) {
+    Push(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_Z);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    Push(SDL_KEYUP, SDL_SCANCODE_UP);
+    DoEvents();
+    EXPECT_TRUE(Held(VK_LEFT));
+    EXPECT_TRUE(Held(VK_Z));
+    EXPECT_FALSE(Held(VK_UP));
+}
+
+TEST_F(SdlWindow, CloseBoxRaisesUnloadOnce) {
+    DoEvents();
+    EXPECT_EQ(unloads, 0);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(sdl::ShownWindow());
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    DoEvents();
+    EXPECT_EQ(unloads, 1);
+    DoEvents();
+    EXPECT_EQ(unloads, 1);
+}
+
+TEST_F(SdlWindow, EveryDrawShowsAtTheNextPump) {
+    DoEvents();
+    EXPECT_EQ(Shown(0, 0), 0x008000u);
+    EXPECT_EQ(Shown(5 + 3, 5 + 4), 0x000000u);
+    pane.Dc()->at(3, 4) = Rgb(255, 0, 0);
+    DoEvents();
+    EXPECT_EQ(Shown(5 + 3, 5 + 4), 0xFF0000u);
+    // Drawn back as it was: the earlier frame must come again, not be skipped.
+    pane.Dc()->at(3, 4) = kBlack;
+    DoEvents();
+    EXPECT_EQ(Shown(5 + 3, 5 + 4), 0x000000u);
+    pane.visible = false;
+    DoEvents();
+    EXPECT_EQ(Shown(5 + 3, 5 + 4), 0x008000u);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+# The real game under Xvfb: its caption, the menu cursor moved by Down, and
+# the close box ending the program with status 0.
+# Usage: bash title.sh PATH-TO-garonpa PATH-TO-garonpa_close_window
+set -euo pipefail
+. "$(dirname "$0")/lib.bash"
+
+[ $# -eq 2 ] || fail "usage: $0 GARONPA CLOSE-WINDOW"
+CLOSE_WINDOW="$2"
+copy_program "$1"
+start_xvfb
+start_game
+WIN=$(find_window)
+
+# No record file yet, so the record reads 0.
+want="ガロンパ大作戦  -------最高記録 0"
+name=$(xdotool getwindowname "$WIN")
+[ "$name" = "$want" ] || fail "caption '$name', not '$want'"
+
+# The cursor Sen (216, 122, 147 x 27, one red pixel wide) on the first
+# entry, once the splash pane has gone.
+red="255,0,0"
+await_pixel "$WIN" 20 286 122 "$red"
+[ "$(pixel "$WORK/shot.png" 286 151)" != "$red" ] || fail "the second entry is marked before Down"
+
+# Down moves it 29 pixels to the second entry.
+tap Down
+await_pixel "$WIN" 10 286 151 "$red"
+[ "$(pixel "$WORK/shot.png" 286 122)" != "$red" ] || fail "the first entry is still marked after Down"
+
+# The close box: the program ends, with status 0.
+"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
+await_exit 10
+[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS; its log: $(cat "$WORK/game.log")"
+echo "ok"
