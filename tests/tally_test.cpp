@@ -246,6 +246,39 @@ INSTANTIATE_TEST_SUITE_P(
         BannerCase{"OnePlayerHasNone", {2, 0, 0, 0}, {}, 1, BannerCase::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With the shipped artwork: the banners' letters (black in the masks) come
+// out white on the panel and nothing else of it changes.
+class ShippedBannerTest : public EndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShippedBannerTest, LettersComeOutWhite) {
+    const bool draw = GetParam();
+    Ended({draw ? 0 : 1, 0, 0, 0}, {}, 0);
+    Run();
+    const Surface& picture = m->Main[2].picture;
+    const Surface& mask = draw ? m->Pic.Drawn.picture : m->Pic.Jyaji.picture;
+    int32_t letters = 0, wrong = 0;
+    auto check = [&](int32_t x, int32_t y, int32_t w, int32_t h, int32_t my) {
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                bool black = mask.at(i, my + j) == kBlack;
+                uint32_t want = black ? kWhite : picture.at(x + i, y + j);
+                letters += black && picture.at(x + i, y + j) != kWhite;
+                wrong += panel.at(x + i, y + j) != want;
+            }
+    };
+    if (draw) {
+        check(55, 99, 305, 40, 0);
+    } else {
+        check(50, 100, 111, 38, 0);    // player 1 won
+        check(255, 100, 111, 38, 38);  // player 2 lost
+    }
+    EXPECT_GT(letters, 100);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Artwork, ShippedBannerTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Draw" : "Player1Wins"; });
+
 struct RecordCase {
     const char* name;
     int32_t before;
