@@ -20,6 +20,7 @@ void M::HISAVE() {
     TextOut out;
     out.Open(RecordPath());
     out.WriteNumber(LeadZero);
+    bool fits = true;
     for (size_t s = 0; s < RecNum.size(); ++s) {
         if (s != MaskedSlot) {
             // a first, then b; near 0 is the most likely decoy.
@@ -29,14 +30,16 @@ void M::HISAVE() {
         } else {
             // The masking decoy was drawn a moment ago in this same pass.
             const int64_t sum = int64_t(HiScore) + RecNum[MaskingSlot];
-            // A sum beyond 32 bits cannot be stored: keep the old file
-            // rather than write one that reads back wrong.
-            if (sum > INT32_MAX || sum < INT32_MIN) return;
-            RecNum[s] = int32_t(sum);
+            // A sum beyond 32 bits cannot be stored: the old file is kept
+            // rather than replaced by one that reads back wrong.
+            if (sum > INT32_MAX || sum < INT32_MIN)
+                fits = false;
+            else
+                RecNum[s] = int32_t(sum);
         }
         out.WriteNumber(RecNum[s]);
     }
-    out.Commit();
+    if (fits) out.Commit();
 }
 
 // Each step that fails is skipped and the next runs: a missing file leaves
