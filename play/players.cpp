@@ -82,8 +82,7 @@ void M::Evt2() {
         }
     }
 
-    // 6. Counted before the speed level is set: the frame advance below
-    //    already uses this step's level.
+    // 6. After the jump step, which therefore reads last step's tick.
     AnimTick += 1;
 
     // 7. Only a two-player match lowers the level; a one-player match
