@@ -384,9 +384,11 @@ void Head(Doll& d, double hx, int top, Face face) {
     d.Set(cx - 1, top + 7, kSkinDark);
     switch (face) {
         case Face::Plain:
+            d.Set(cx + 2, top + 6, kEyeWhite);
             d.Set(cx + 3, top + 6, kEye);
             d.Set(cx + 3, top + 7, kEye);
-            d.Set(cx + 4, top + 9, kMouth);
+            d.Set(cx + 2, top + 7, kEye);
+            d.Set(cx + 3, top + 9, kMouth);
             break;
         case Face::Happy:
             d.Set(cx + 2, top + 7, kEye);
@@ -411,9 +413,10 @@ void Head(Doll& d, double hx, int top, Face face) {
 }
 
 void Arm(Doll& d, double sx, double sy, double hx, double hy, bool front) {
-    if (front) d.Seg(sx, sy, hx, hy, 1.6, kLine);
-    d.Seg(sx, sy, hx, hy, 0.8, uint8_t(front ? kShirtLight : kShirtDark));
-    d.Disc(hx, hy, 1.1, kSkin);
+    // Bare arms in skin, so they read against the shirt; a short sleeve.
+    d.Seg(sx, sy, hx, hy, 0.85, uint8_t(front ? kSkin : kSkinDark));
+    d.Disc(hx, hy, 1.1, uint8_t(front ? kSkin : kSkinDark));
+    d.Seg(sx, sy, sx + (hx - sx) * 0.3, sy + (hy - sy) * 0.3, 1.0, uint8_t(front ? kShirtLight : kShirtDark));
 }
 
 void Leg(Doll& d, double hipX, double hipY, double footX, double footY, bool front) {
@@ -433,20 +436,20 @@ Doll Figure(int pose) {
     Doll d(pose == 6 ? 25 : 21, 26);
     // Walking: strides and swings of the three frames of play.
     struct Walk { double backFoot, frontFoot, backHand, frontHand; };
-    static const Walk walk[3] = {{6, 14, 13, 7}, {9, 11, 10, 10}, {13, 7, 6, 14}};
+    static const Walk walk[3] = {{6, 14, 11.5, 10}, {9, 11, 9.5, 12}, {13, 7, 7.5, 14.5}};
     switch (pose) {
         case 0: case 1: case 2: {
             const Walk& w = walk[pose];
-            Arm(d, 8.5, 13, w.backHand, 16.5, false);
+            Arm(d, 8.5, 13, w.backHand, 17, false);
             Leg(d, 9, 18, w.backFoot, 21.5, false);
             Torso(d, 12);
             Leg(d, 11, 18, w.frontFoot, 21.5, true);
             Head(d, 10, 2, Face::Plain);
-            Arm(d, 11.5, 13, w.frontHand, 16.5, true);
+            Arm(d, 11.5, 13, w.frontHand, 17, true);
             break;
         }
         case 3:  // jumping: knees up, arms high
-            Arm(d, 8.5, 13, 4, 9, false);
+            Arm(d, 8, 13, 3, 16, false);
             d.Seg(9, 18, 6, 20, 1.1, kPantsDark);
             d.Seg(6, 20, 8, 22, 1.1, kPantsDark);
             d.Box(7, 22, 4, 2, kShoe);
@@ -455,15 +458,16 @@ Doll Figure(int pose) {
             d.Seg(14, 19, 13, 21.5, 1.1, kPants);
             d.Box(12, 22, 4, 2, kShoe);
             Head(d, 10, 2, Face::Happy);
-            Arm(d, 11.5, 13, 16, 8, true);
+            Arm(d, 12.5, 13, 17.5, 15.5, true);
             break;
         case 4:  // cheering, both arms up
-            Arm(d, 8.5, 13, 4, 8, false);
+            Arm(d, 8, 13, 2.5, 9.5, false);
             Leg(d, 9, 18, 7, 21.5, false);
             Torso(d, 12);
             Leg(d, 11, 18, 13, 21.5, true);
+            // Raised behind the head, so only the hand shows beside it.
+            Arm(d, 12.5, 13, 18, 9.5, true);
             Head(d, 10, 2, Face::Happy);
-            Arm(d, 11.5, 13, 16.5, 8, true);
             break;
         case 5:  // downcast
             Arm(d, 8.5, 13, 7.5, 17.5, false);
@@ -575,20 +579,18 @@ Surface Token(Colour base, Colour glyphColour, const std::string& glyph, int px)
             if (!InToken(x, y)) continue;
             int d2 = (x - 9) * (x - 9) + (y - 9) * (y - 9);
             Colour c = base;
-            // Light from the upper left.
+            // A flat face for the glyph, a bevelled edge lit from the upper left.
             double l = ((x - 9) * -0.6 + (y - 9) * -0.8) / 9.0;
-            if (l > 0.55) c = light;
-            else if (l < -0.5) c = dark;
             if (d2 > 72) c = rim;
+            else if (d2 > 50 && l > 0.25) c = light;
+            else if (d2 > 50 && l < -0.25) c = dark;
             s.at(x, y) = c;
         }
-    s.at(5, 4) = kWhite;
-    s.at(4, 5) = kWhite;
-    s.at(5, 5) = light;
+    s.at(5, 3) = kWhite;
+    s.at(4, 4) = kWhite;
+    s.at(3, 5) = kWhite;
     Ink ink = Text(glyph, px);
     int gx = 9 - (ink.w - 1) / 2, gy = 9 - (ink.h - 1) / 2;
-    // A dark drop shadow keeps the glyph readable on light and dark tokens.
-    Stamp(s, ink, gx + 1, gy + 1, rim);
     Stamp(s, ink, gx, gy, glyphColour);
     return s;
 }
@@ -636,28 +638,33 @@ Surface Shadow() {
 // a throwing arm; God faces right, Dev left and has horns.
 Doll TopFigure(int frame, bool devil) {
     Doll d(21, 28);
-    const double hx = 10, hy = 11.5;
+    const double hx = 10, hy = devil ? 10.5 : 9.5;
     // Throwing arm: down, level, raised.
-    static const double hand[3][2] = {{17.5, 24}, {19, 17.5}, {17, 9}};
-    d.Seg(6, 21, 3.5, 25.5, 1.0, kShirtDark);
-    d.Disc(3.5, 25.5, 1.3, kSkin);
-    d.Ellipse(10, 25, 6.5, 5, kShirt);
+    static const double hand[3][2] = {{17.5, 25}, {19, 18.5}, {17.5, 11}};
+    const double* h = hand[frame];
+    d.Seg(6, 21, 3, 25.5, 1.0, kShirtDark);
+    d.Disc(3, 25.5, 1.3, kSkin);
+    d.Ellipse(10, 25, 6.5, 5.5, kShirt);
     d.Recolour([](int x, int, uint8_t) { return x <= 6; }, kShirtDark);
+    d.Box(8, 19, 5, 1, kShirtLight);
     if (devil) {
-        d.Seg(4.5, 6, 2.5, 0.5, 1.2, kCap);
-        d.Seg(15.5, 6, 17.5, 0.5, 1.2, kCap);
+        d.Seg(4.5, 5, 2.5, 0, 1.2, kCap);
+        d.Seg(15.5, 5, 17.5, 0, 1.2, kCap);
     }
-    d.Disc(hx, hy, 8.6, kHair);
+    d.Disc(hx, hy, 8.5, kHair);
     // A sheen on the head.
-    d.Set(5, 6, kCapLight);
-    d.Set(6, 5, kCapLight);
-    d.Set(7, 4, kCapLight);
-    d.Seg(14, 20, hand[frame][0], hand[frame][1], 1.6, kLine);
-    d.Seg(14, 20, hand[frame][0], hand[frame][1], 0.9, kShirtLight);
-    d.Disc(hand[frame][0], hand[frame][1], 1.4, kSkin);
-    StampRole(d, Text(devil ? "鬼" : "福", 12), 4, 5, kGlyph);
+    d.Set(4, int(hy) - 3, kCapLight);
+    d.Set(5, int(hy) - 5, kCapLight);
+    d.Set(4, int(hy) - 4, kCapLight);
+    d.Seg(14, 20, h[0], h[1], 1.6, kLine);
+    d.Seg(14, 20, h[0], h[1], 0.9, kShirtLight);
+    d.Disc(h[0], h[1], 1.4, kSkin);
+    if (devil) d = d.Mirrored();
+    // The character goes on after the turn, so it never reads mirrored.
+    Ink glyph = Text(devil ? "鬼" : "福", 12);
+    StampRole(d, glyph, 10 - (glyph.w - 1) / 2, int(hy) - (glyph.h - 1) / 2, kGlyph);
     d.Outline();
-    return devil ? d.Mirrored() : d;
+    return d;
 }
 
 Palette TopPalette(bool devil) {
@@ -686,8 +693,11 @@ Surface TopSheet(bool devil) {
 
 // The cloud: overlapping puffs, light on top and grey underneath.
 struct Puff { double x, y, r; };
-const Puff kPuffs[] = {{9, 22, 6.5}, {19, 15, 8.5}, {31, 11, 10}, {44, 14, 8.5}, {54, 21, 7},
-                       {31, 23, 8}, {16, 24, 6}, {46, 24, 6}, {67, 25, 3.2}};
+// Big puffs at both ends and a dip between, where the top figures sit: the
+// left cloud shows its right part under God, the right cloud its left part
+// under Dev.
+const Puff kPuffs[] = {{8, 21, 7}, {15, 14, 8.5}, {27, 20, 7.5}, {37, 19, 7.5}, {49, 13, 9}, {56, 21, 6},
+                       {31, 25, 6}, {18, 25, 6}, {46, 25, 6}, {67, 26, 3.2}};
 
 bool InCloud(int x, int y) {
     for (const Puff& p : kPuffs)
@@ -732,21 +742,69 @@ Surface Light() {
     return s;
 }
 
-Surface Banner(const std::vector<std::string>& letters, int w, int h, double gap) {
-    Ink ink = Threshold(gFonts->Lettering(letters, w - 2, h - 2, 10, gap));
+// Chunky capitals on a 5 x 7 grid, a cell a fat pixel with its outer
+// corners rounded; only the letters the banners need.
+const std::map<char, std::array<const char*, 7>> kBlockFont = {
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {'N', {"#...#", "##..#", "##..#", "#.#.#", "#..##", "#..##", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+};
+
+Ink BlockLetters(const std::string& text, int w, int h) {
+    // Lay the letters out as one grid, two blank columns between letters.
+    std::vector<std::string> grid(7);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i) for (auto& row : grid) row += "..";
+        if (text[i] == ' ') { for (auto& row : grid) row += "."; continue; }
+        const auto& g = kBlockFont.at(text[i]);
+        for (int r = 0; r < 7; ++r) grid[size_t(r)] += g[size_t(r)];
+    }
+    const int cols = int(grid[0].size());
+    auto filled = [&](int c, int r) { return c >= 0 && r >= 0 && c < cols && r < 7 && grid[size_t(r)][size_t(c)] == '#'; };
+    Ink out(w, h);
+    const double cw = double(w) / cols, ch = double(h) / 7, rad = 0.5 * std::min(cw, ch);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double fx = (x + 0.5) / cw, fy = (y + 0.5) / ch;
+            int c = int(fx), r = int(fy);
+            if (!filled(c, r)) continue;
+            double ix = (fx - c) * cw, iy = (fy - r) * ch;  // inside the cell, in pixels
+            bool keep = true;
+            for (int sx : {-1, 1})
+                for (int sy : {-1, 1}) {
+                    // An outer corner: nothing beside, above or across from it.
+                    if (filled(c + sx, r) || filled(c, r + sy) || filled(c + sx, r + sy)) continue;
+                    double dx = sx < 0 ? rad - ix : ix - (cw - rad), dy = sy < 0 ? rad - iy : iy - (ch - rad);
+                    if (dx > 0 && dy > 0 && dx * dx + dy * dy > rad * rad) keep = false;
+                }
+            if (keep) out.at(x, y) = 255;
+        }
+    return out;
+}
+
+// The grid letters drawn smaller, then grown by `weight` all round.
+Surface Banner(const std::string& text, int w, int h, int weight) {
     Surface s(w, h, kWhite);
-    Stamp(s, ink, 1, 1, kBlack);
+    Stamp(s, Dilate(BlockLetters(text, w - 2 - 2 * weight, h - 2 - 2 * weight), weight), 1, 1, kBlack);
     return s;
 }
 
 Surface BannerMasks() {
     Surface s(111, 76, kWhite);
-    Paste(s, Banner({"W", "I", "N"}, 111, 38, 0.12), 0, 0);
-    Paste(s, Banner({"B", "O", "O"}, 111, 38, 0.12), 0, 38);
+    Paste(s, Banner("WIN", 111, 38, 2), 0, 0);
+    Paste(s, Banner("BOO", 111, 38, 2), 0, 38);
     return s;
 }
 
-Surface DrawBanner() { return Banner({"D", "R", "A", "W", " ", "G", "A", "M", "E"}, 305, 40, 0.08); }
+Surface DrawBanner() { return Banner("DRAW GAME", 305, 40, 2); }
 
 Surface Background() {
     Surface s(409, 255, kBlack);
@@ -859,65 +917,59 @@ Surface Title() {
         int x = rnd.Below(423), y = rnd.Below(267);
         Put(s, x, y, rnd.Below(3) ? Rgb(60, 70, 110) : Rgb(150, 160, 200));
     }
-    // The title: heavy kana, a warm gradient, a dark outline and a shadow.
-    Ink title = gFonts->Lettering({"ガ", "ロ", "ン", "パ", "大", "作", "戦"}, 330, 44, 6, 0.04);
-    title = Threshold(title);
+    // The title: heavy letters, a warm gradient, a dark outline and a shadow.
+    const int tw = 340, th = 46, tx = 211 - tw / 2, ty = 12;
+    Ink title = Threshold(gFonts->Lettering({"ガ", "ロ", "ン", "パ", "大", "作", "戦"}, tw, th, 3, 0.05));
     Ink outline = Dilate(title, 2);
-    const int tx = 211 - 165, ty = 12;
-    Stamp(s, outline, tx - 2 + 3, ty - 2 + 3, Rgb(60, 20, 80));
-    Stamp(s, outline, tx - 2, ty - 2, Rgb(110, 24, 0));
-    StampRows(s, title, tx, ty, [](int row) {
-        const Colour top = Rgb(255, 250, 150), mid = Rgb(255, 200, 0), low = Rgb(255, 96, 0);
-        double t = row / 43.0;
+    Stamp(s, outline, tx - 2 + 3, ty - 2 + 3, Rgb(70, 24, 96));
+    Stamp(s, outline, tx - 2, ty - 2, Rgb(120, 24, 0));
+    StampRows(s, title, tx, ty, [th](int row) {
+        const Colour top = Rgb(255, 252, 170), mid = Rgb(255, 204, 0), low = Rgb(255, 100, 0);
+        double t = row / double(th - 1);
         return t < 0.5 ? Mix(top, mid, t * 2) : Mix(mid, low, (t - 0.5) * 2);
     });
     // The two balls at the ends of the title.
-    Paste(s, BallToken(0), 16, 24, kWhite);
-    Paste(s, BallToken(1), 388, 24, kWhite);
-    Write(s, "- GARONPA DAISAKUSEN -", 211, 64, 12, Rgb(150, 170, 230), At::Centre, 4);
+    Paste(s, BallToken(0), 18, 26, kWhite);
+    Paste(s, BallToken(1), 386, 26, kWhite);
+    Write(s, "- GARONPA DAISAKUSEN -", 211, 66, 12, Rgb(150, 170, 230), At::Centre, 4);
 
-    // How to play, on the left.
-    Panel(s, 12, 86, 184, 158, Rgb(80, 120, 220), Rgb(40, 64, 140), Rgb(8, 12, 40));
-    Write(s, "操作方法", 104, 93, 14, kWhite, At::Centre, 4);
-    HLine(s, 20, 188, 111, Rgb(40, 64, 140));
-    Surface p1 = Figure(0).Paint(PlayerPalette(0), kBlack);
-    Surface p2 = Figure(0).Paint(PlayerPalette(1), kBlack);
-    Paste(s, p1, 20, 118, kBlack);
-    Write(s, "1P", 48, 118, 12, Rgb(255, 160, 40), At::Left, 4, true);
-    int x = 48;
-    x += KeyCap(s, x, 133, "←") + 2;
-    x += KeyCap(s, x, 133, "→") + 6;
-    Write(s, "歩く", x, 135, 12, Rgb(230, 230, 240), At::Left, 4);
-    x = 130;
-    x += KeyCap(s, x, 133, "↑") + 6;
-    Write(s, "ジャンプ", x, 135, 12, Rgb(230, 230, 240), At::Left, 4);
+    const Colour text = Rgb(230, 230, 240), frame = Rgb(80, 120, 220), frameDark = Rgb(40, 64, 140);
+    const Colour fill = Rgb(8, 12, 40);
 
-    Paste(s, p2, 20, 162, kBlack);
-    Write(s, "2P", 48, 162, 12, Rgb(90, 160, 255), At::Left, 4, true);
-    x = 48;
-    x += KeyCap(s, x, 177, "Z") + 2;
-    x += KeyCap(s, x, 177, "X") + 6;
-    Write(s, "歩く", x, 179, 12, Rgb(230, 230, 240), At::Left, 4);
-    x = 130;
-    x += KeyCap(s, x, 177, "S") + 6;
-    Write(s, "ジャンプ", x, 179, 12, Rgb(230, 230, 240), At::Left, 4);
-
-    HLine(s, 20, 188, 204, Rgb(40, 64, 140));
-    x = 48;
-    x += KeyCap(s, x, 214, "Esc") + 6;
-    Write(s, "ゲームをやめる", x, 216, 12, Rgb(230, 230, 240), At::Left, 4);
+    // How to play, on the left: a column of keys for walking, one for jumping.
+    Panel(s, 12, 86, 184, 158, frame, frameDark, fill);
+    Write(s, "あそびかた", 104, 93, 14, kWhite, At::Centre, 4);
+    HLine(s, 20, 188, 111, frameDark);
+    Write(s, "歩く", 96, 118, 12, text, At::Centre, 4);
+    Write(s, "ジャンプ", 160, 118, 12, text, At::Centre, 4);
+    struct Row { int player; const char* walk[2]; const char* jump; int y; };
+    const Row rows[2] = {{0, {"←", "→"}, "↑", 134}, {1, {"Z", "X"}, "S", 170}};
+    for (const Row& r : rows) {
+        Colour accent = r.player == 0 ? Rgb(255, 160, 40) : Rgb(90, 160, 255);
+        Write(s, r.player == 0 ? "1P" : "2P", 22, r.y + 8, 12, accent, At::Left, 4, true);
+        Paste(s, Figure(0).Paint(PlayerPalette(r.player), kBlack), 42, r.y, kBlack);
+        KeyCap(s, 77, r.y + 5, r.walk[0], 17);
+        KeyCap(s, 98, r.y + 5, r.walk[1], 17);
+        KeyCap(s, 152, r.y + 5, r.jump, 17);
+    }
+    HLine(s, 20, 188, 204, frameDark);
+    int x = 30;
+    x += KeyCap(s, x, 214, "Esc") + 8;
+    Write(s, "ゲームをやめる", x, 216, 12, text, At::Left, 4);
 
     // The menu, on the right: entries centred where the cursor stands.
-    Panel(s, 206, 86, 167, 130, Rgb(80, 120, 220), Rgb(40, 64, 140), Rgb(8, 12, 40));
+    Panel(s, 206, 86, 167, 130, frame, frameDark, fill);
     Write(s, "メニュー", 289, 93, 14, kWhite, At::Centre, 4);
     const char* entries[3] = {"1人で遊ぶ", "2人で対戦", "終了"};
     const int tops[3] = {122, 151, 180};
     for (int i = 0; i < 3; ++i) {
         FillRect(s, 218, tops[i] + 2, 143, 23, Rgb(20, 32, 88));
+        HLine(s, 218, 360, tops[i] + 2, Rgb(36, 52, 120));
         Ink ink = Text(entries[i], 16, false);
         Stamp(s, ink, 216 + (147 - ink.w) / 2, tops[i] + (27 - ink.h) / 2, Rgb(255, 255, 200), 4);
     }
-    Write(s, "↑↓で選んで スペースキーで決定", 289, 226, 12, Rgb(255, 220, 80), At::Centre, 4);
+    Write(s, "↑↓ で選んで", 289, 224, 12, text, At::Centre, 4);
+    Write(s, "スペースキーで決定", 289, 242, 14, Rgb(255, 220, 80), At::Centre, 4);
     return s;
 }
 
@@ -955,20 +1007,30 @@ Surface ResultPanel() {
 }
 
 Surface Icon() {
-    Surface s(32, 32, Rgb(120, 200, 255));
-    // The figure's head, large, with the ball above it.
+    const Colour sky = Rgb(120, 200, 255);
+    // The figure's head, large, with its ball bouncing above.
     Doll d(32, 32);
-    d.Disc(15, 20, 10.5, kSkin);
+    d.Disc(13.5, 20.5, 9.6, kSkin);
     d.Recolour([](int, int y, uint8_t) { return y <= 18; }, kCap);
-    d.Box(16, 18, 14, 2, kCapDark);
-    d.Set(9, 12, kCapLight); d.Set(10, 12, kCapLight); d.Set(8, 13, kCapLight); d.Set(11, 11, kCapLight);
-    d.Box(21, 22, 2, 3, kEye);
-    d.Box(22, 27, 3, 1, kMouth);
-    d.Box(6, 21, 3, 3, kHair);
-    d.Disc(12, 24, 1.2, kSkinDark);
+    d.Box(15, 18, 13, 2, kCapDark);
+    d.Set(8, 14, kCapLight); d.Set(9, 13, kCapLight); d.Set(10, 13, kCapLight); d.Set(8, 15, kCapLight);
+    d.Box(19, 21, 2, 3, kEye);
+    d.Set(18, 21, kEyeWhite); d.Set(18, 22, kEyeWhite);
+    d.Box(19, 26, 3, 1, kMouth);
+    d.Box(5, 20, 3, 3, kHair);
+    d.Set(11, 23, kSkinDark); d.Set(12, 23, kSkinDark); d.Set(11, 24, kSkinDark);
+    d.Disc(23, 6, 4.6, kShirt);
+    d.Set(21, 4, kShirtLight); d.Set(22, 3, kShirtLight); d.Set(21, 5, kShirtLight);
+    d.Recolour([](int x, int y, uint8_t r) { return r == kShirt && (x - 23) + (y - 6) > 3; }, kShirtDark);
     d.Outline();
-    Surface head = d.Paint(PlayerPalette(0), Rgb(120, 200, 255));
-    Paste(s, head, 0, 0);
+    Palette p = PlayerPalette(0);
+    // The ball in ball 1's olive.
+    p[kShirt] = Rgb(112, 120, 32);
+    p[kShirtLight] = Rgb(190, 200, 110);
+    p[kShirtDark] = Rgb(70, 76, 20);
+    Surface s = d.Paint(p, sky);
+    // Motion marks under the ball.
+    Put(s, 27, 14, kWhite); Put(s, 28, 16, kWhite); Put(s, 26, 16, kWhite);
     return s;
 }
 
