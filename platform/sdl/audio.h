@@ -4,7 +4,7 @@
 namespace sdl {
 
 // Stops every effect and the tune, frees them and closes the device; the next
-// sound call opens it again.
+// sound call tries to open it again, even after a failed open.
 void CloseAudio();
 
 }  // namespace sdl

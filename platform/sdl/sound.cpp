@@ -131,6 +131,7 @@ int32_t mciSendStringA(const char* command, char*, uint32_t, void*) {
 namespace sdl {
 
 void CloseAudio() {
+    if (gDevice == Device::Failed) gDevice = Device::Closed;
     if (gDevice != Device::Open) return;
     Mix_HaltChannel(-1);
     CloseMusic();

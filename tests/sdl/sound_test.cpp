@@ -132,6 +132,15 @@ TEST_F(SdlSound, CloseAllStopsTheTuneAndAFailedOpenLeavesNothingToPlay) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(SdlSound, NoDeviceMeansSilenceNotACrash) {
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    std::string path = (dir / "aha.wav").string();
+    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_SYNC_NODEFAULT), 0);
+    EXPECT_NE(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+}
+
 // Every effect and tune of the game must be a file the mixer can play.
 TEST_F(SdlSound, GameFilesLoad) {
     ASSERT_TRUE(ChDir(GAME_DIR));

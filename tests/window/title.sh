@@ -16,6 +16,12 @@ want="ガロンパ大作戦  -------最高記録 0"
 name=$(xdotool getwindowname "$WIN")
 [ "$name" = "$want" ] || fail "caption '$name', not '$want'"
 
+# Fixed at the client size, with the 32 x 32 icon.
+hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
+grep -q "minimum size: 423 by 268" <<<"$hints" || fail "no fixed 423 x 268 size: $hints"
+grep -q "maximum size: 423 by 268" <<<"$hints" || fail "no fixed 423 x 268 size: $hints"
+xprop -id "$WIN" _NET_WM_ICON | head -n1 | grep -q "Icon (32 x 32)" || fail "no 32 x 32 icon"
+
 # The cursor Sen (216, 122, 147 x 27, one red pixel wide) on the first
 # entry, once the splash pane has gone.
 red="255,0,0"
