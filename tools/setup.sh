@@ -2,7 +2,7 @@
 # its tests need, only those that are missing. The one list of them.
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic libx11-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
 )
