@@ -106,6 +106,19 @@ Ink Trim(const Ink& in) {
     return out;
 }
 
+// The same, cut at the sides only: the line box keeps its height.
+Ink TrimSides(const Ink& in) {
+    int x0 = in.w, x1 = -1;
+    for (int y = 0; y < in.h; ++y)
+        for (int x = 0; x < in.w; ++x)
+            if (in.at(x, y)) { x0 = std::min(x0, x); x1 = std::max(x1, x); }
+    if (x1 < 0) return Ink(0, in.h);
+    Ink out(x1 - x0 + 1, in.h);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) out.at(x, y) = in.at(x0 + x, y);
+    return out;
+}
+
 // Grows the covered part by a disc of radius r (hard edges).
 Ink Dilate(const Ink& in, int r) {
     Ink out(in.w + 2 * r, in.h + 2 * r);
@@ -155,7 +168,12 @@ public:
         FcResult result;
         FcPattern* match = FcFontMatch(nullptr, pat, &result);
         FcChar8* file = nullptr;
-        if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) Die("IPAGothic not found");
+        FcChar8* family = nullptr;
+        // fontconfig always answers with some font; only IPAGothic will do.
+        if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch ||
+            std::string(reinterpret_cast<const char*>(family)) != "IPAGothic")
+            Die("IPAGothic not found (fonts-ipafont-gothic)");
         path_ = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
         FcPatternDestroy(pat);
@@ -201,32 +219,28 @@ public:
         return out;
     }
 
-    // Heavy capitals or kana for banners and the title: drawn large, made
-    // bolder, then brought down to exactly w x h. Letters are spaced evenly.
-    Ink Lettering(const std::vector<std::string>& letters, int w, int h, int weight, double gap,
-                  double spaceWidth = 0.5) {
+    // Heavy lettering for the title: drawn large, made bolder, set with even
+    // gaps and brought down to exactly w x h. Each glyph keeps its place in
+    // the line box, so kana of different heights stay on one line.
+    Ink Lettering(const std::vector<std::string>& letters, int w, int h, int weight, double gap) {
         const int big = 160;
         std::vector<Ink> glyphs;
         int height = 0;
         for (const auto& l : letters) {
-            if (l == " ") { glyphs.emplace_back(); continue; }
-            Ink g = Trim(Dilate(Render(l, big, true, true), weight));
-            height = std::max(height, g.h);
-            glyphs.push_back(g);
+            glyphs.push_back(TrimSides(Dilate(Render(l, big, true, true), weight)));
+            height = std::max(height, glyphs.back().h);
         }
-        int gapPx = int(gap * big), total = 0;
-        for (size_t i = 0; i < glyphs.size(); ++i)
-            total += (glyphs[i].w ? glyphs[i].w : int(spaceWidth * big)) + (i + 1 < glyphs.size() ? gapPx : 0);
-        Ink row(total, height);
+        const int gapPx = int(gap * big);
+        int total = 0;
+        for (const Ink& g : glyphs) total += g.w + gapPx;
+        Ink row(total - gapPx, height);
         int x = 0;
-        for (const auto& g : glyphs) {
-            if (!g.w) { x += int(spaceWidth * big) + gapPx; continue; }
-            int y = height - g.h;  // capitals stand on one line
+        for (const Ink& g : glyphs) {
             for (int j = 0; j < g.h; ++j)
-                for (int i = 0; i < g.w; ++i) row.at(x + i, y + j) = std::max(row.at(x + i, y + j), g.at(i, j));
+                for (int i = 0; i < g.w; ++i) row.at(x + i, j) = std::max(row.at(x + i, j), g.at(i, j));
             x += g.w + gapPx;
         }
-        return Resample(row, w, h);
+        return Resample(Trim(row), w, h);
     }
 
 private:
@@ -388,14 +402,14 @@ void Head(Doll& d, double hx, int top, Face face) {
             d.Set(cx + 3, top + 6, kEye);
             d.Set(cx + 3, top + 7, kEye);
             d.Set(cx + 2, top + 7, kEye);
-            d.Set(cx + 3, top + 9, kMouth);
+            d.Set(cx + 2, top + 9, kMouth);
             break;
         case Face::Happy:
             d.Set(cx + 2, top + 7, kEye);
             d.Set(cx + 3, top + 6, kEye);
             d.Set(cx + 4, top + 7, kEye);
-            d.Set(cx + 3, top + 9, kMouth);
-            d.Set(cx + 4, top + 9, kMouth);
+            d.Set(cx + 1, top + 9, kMouth);
+            d.Set(cx + 2, top + 9, kMouth);
             break;
         case Face::Sad:
             d.Set(cx + 2, top + 7, kEye);
@@ -827,6 +841,11 @@ Surface Background() {
             s.at(x, y) = p;
         }
     }
+    // Blades of grass in the brighter top rows.
+    for (int i = 0; i < 90; ++i) {
+        int x = rnd.Below(409), y = 199 + rnd.Below(6), len = 2 + rnd.Below(2);
+        for (int k = 0; k < len; ++k) Put(s, x, y + k, k ? Rgb(88, 184, 60) : Rgb(168, 240, 112));
+    }
     return s;
 }
 
@@ -919,7 +938,7 @@ Surface Title() {
     }
     // The title: heavy letters, a warm gradient, a dark outline and a shadow.
     const int tw = 340, th = 46, tx = 211 - tw / 2, ty = 12;
-    Ink title = Threshold(gFonts->Lettering({"ガ", "ロ", "ン", "パ", "大", "作", "戦"}, tw, th, 3, 0.05));
+    Ink title = Threshold(gFonts->Lettering({"ガ", "ロ", "ン", "パ", "大", "作", "戦"}, tw, th, 2, 0.05));
     Ink outline = Dilate(title, 2);
     Stamp(s, outline, tx - 2 + 3, ty - 2 + 3, Rgb(70, 24, 96));
     Stamp(s, outline, tx - 2, ty - 2, Rgb(120, 24, 0));
@@ -992,6 +1011,8 @@ Surface ResultPanel() {
         HLine(s, sd.x0 + 8, sd.x0 + sd.w - 9, 37, accentDark);
         for (int l = 0; l < 4; ++l) {
             int y = sd.lineY[l];
+            // Each line on its own faint band.
+            FillRect(s, sd.x0 + 8, y - 3, sd.w - 16, 23, Rgb(14, 18, 44));
             Paste(s, ItemToken(kinds[l]), sd.x0 + 12, y - 1, kWhite);
             Write(s, points[l], sd.x0 + 36, y + 3, 12, l == 3 ? Rgb(190, 110, 110) : Rgb(140, 170, 220), At::Left, 4);
             // A dotted leader up to the value.
