@@ -10,16 +10,16 @@
 
 namespace {
 
-// The original's "System" at 13.5 pt is about 18 px; 16 px is the largest
-// size whose lines fit the 17-pixel labels and whose widest text ("暗闇 ｱｲﾃﾑ+速度増",
-// 128 px) fits Evn's 129. The window's default font is smaller: the column
-// heads "金   肉   菜   糞" must fit P1L's 85 x 12.
-struct FontSpec {
+// "System" at 13.5 pt is about 18 px; 16 px is the largest size whose lines
+// fit the 17-pixel labels and whose widest text ("暗闇 ｱｲﾃﾑ+速度増", 128 px)
+// fits Evn's 129. The window's default font is smaller and proportional, so
+// that the column heads "金   肉   菜   糞" with their wide gaps fit P1L's 85 x 12.
+struct LabelFont {
     const char* family;
     int px;
 };
-constexpr FontSpec kSystem{"IPAGothic", 16};
-constexpr FontSpec kDefault{"IPAPGothic", 12};
+constexpr LabelFont kSystem{"IPAGothic", 16};
+constexpr LabelFont kDefault{"IPAPGothic", 12};
 
 TTF_Font* gSystem = nullptr;
 TTF_Font* gDefault = nullptr;
@@ -58,9 +58,9 @@ std::string FindFont(const char* family) {
     return file;
 }
 
-TTF_Font* Open(const FontSpec& spec) {
-    std::string file = FindFont(spec.family);
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), spec.px);
+TTF_Font* Open(const LabelFont& font) {
+    std::string file = FindFont(font.family);
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), font.px);
     if (!f) Fatal("garonpa: Japanese font not found (install fonts-ipafont-gothic)");
     return f;
 }
