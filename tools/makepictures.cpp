@@ -657,7 +657,7 @@ Doll TopFigure(int frame, bool devil) {
     static const double hand[3][2] = {{17.5, 25}, {19, 18.5}, {17.5, 11}};
     const double* h = hand[frame];
     d.Seg(6, 21, 3, 25.5, 1.0, kShirtDark);
-    d.Disc(3, 25.5, 1.3, kSkin);
+    d.Disc(3, 25.5, 1.3, kEyeWhite);
     d.Ellipse(10, 25, 6.5, 5.5, kShirt);
     d.Recolour([](int x, int, uint8_t) { return x <= 6; }, kShirtDark);
     d.Box(8, 19, 5, 1, kShirtLight);
@@ -670,9 +670,11 @@ Doll TopFigure(int frame, bool devil) {
     d.Set(4, int(hy) - 3, kCapLight);
     d.Set(5, int(hy) - 5, kCapLight);
     d.Set(4, int(hy) - 4, kCapLight);
+    // A sleeve and a pale glove, so the throw reads against the dark head.
     d.Seg(14, 20, h[0], h[1], 1.6, kLine);
     d.Seg(14, 20, h[0], h[1], 0.9, kShirtLight);
-    d.Disc(h[0], h[1], 1.4, kSkin);
+    d.Disc(h[0], h[1], 1.9, kLine);
+    d.Disc(h[0], h[1], 1.3, kEyeWhite);
     if (devil) d = d.Mirrored();
     // The character goes on after the turn, so it never reads mirrored.
     Ink glyph = Text(devil ? "鬼" : "福", 12);
@@ -691,6 +693,7 @@ Palette TopPalette(bool devil) {
     p[kShirtDark] = devil ? Rgb(84, 20, 28) : Rgb(50, 50, 90);
     p[kShirtLight] = devil ? Rgb(150, 48, 56) : Rgb(96, 96, 150);
     p[kLine] = Rgb(16, 8, 16);
+    p[kEyeWhite] = Rgb(236, 232, 222);
     p[kGlyph] = devil ? Rgb(255, 40, 40) : Rgb(255, 232, 0);
     return p;
 }
@@ -731,6 +734,11 @@ std::pair<Surface, Surface> Cloud() {
             int above = 0;
             while (above < 3 && InCloud(x, y - above - 1)) ++above;
             if (above < 2) c = kWhite;
+            // The lower rim of each upper puff, where it lies over the next.
+            for (const Puff& p : kPuffs) {
+                double d = std::hypot(x - p.x, y - p.y);
+                if (p.y < 22 && y > p.y + 2 && d >= p.r && d < p.r + 1.2 && below >= 2) c = Rgb(226, 230, 240);
+            }
             if (below < 4) c = Rgb(226, 230, 240);
             if (below < 2) c = Rgb(206, 212, 228);
             if (!InCloud(x + 1, y) || !InCloud(x - 1, y) || !InCloud(x, y + 1) || !InCloud(x, y - 1))
