@@ -48,13 +48,15 @@ bool TextIn::ReadNumber(int64_t lo, int64_t hi, int64_t& value) {
     if (!file_) return false;
     std::string line;
     int c;
-    bool any = false;
+    bool any = false, tooLong = false;
     while ((c = std::fgetc(file_)) != EOF) {
         any = true;
         if (c == '\n') break;
+        // No number of ours is that long; the rest of the line is consumed all the same.
         if (line.size() < 64) line.push_back(char(c));
+        else tooLong = true;
     }
-    if (!any) return false;
+    if (!any || tooLong) return false;
     // Blanks around the number are allowed, as text files written by hand have them.
     size_t b = 0, e = line.size();
     while (b < e && std::isspace(static_cast<unsigned char>(line[b]))) ++b;

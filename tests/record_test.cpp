@@ -125,6 +125,8 @@ std::vector<FileCase> FileCases() {
         {"MaskedBeyond32Bits", FileCase::Text, Join(With(full, kMaskedLine, "2147483648")), 500},
         {"DecoyBeyond32Bits", FileCase::Text, Join(With(full, 10, "99999999999")), 1234},
         {"HugeNumber", FileCase::Text, Join(With(full, kMaskedLine, std::string(200, '9'))), 500},
+        {"NumberTrailedByALongTail", FileCase::Text,
+         Join(With(full, kMaskedLine, "734" + std::string(70, ' ') + "x")), 500},
         {"MaskedEqualsMasking", FileCase::Text, Join(Lines(0, 3000)), 0},
         {"MaskedBelowMasking", FileCase::Text, Join(Lines(-1, 3000)), 0},
         // A difference beyond 32 bits is skipped.
