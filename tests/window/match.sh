@@ -1,0 +1,67 @@
+# A whole one-player match in the real game under Xvfb with nobody moving:
+# the playfield with its counts, the tally, Space back to the title with the
+# record in the caption, and the same record heading the next run's caption.
+# Usage: bash match.sh PATH-TO-garonpa PATH-TO-garonpa_close_window
+set -euo pipefail
+. "$(dirname "$0")/lib.bash"
+
+[ $# -eq 2 ] || fail "usage: $0 GARONPA CLOSE-WINDOW"
+CLOSE_WINDOW="$2"
+copy_program "$1"
+start_xvfb
+start_game
+WIN=$(find_window)
+RECORD_FILE="$WORK/game/Garo.Gdat"
+
+# "R G B" as three numbers.
+rgb() { pixel "$WORK/shot.png" "$1" "$2" | tr ',' ' '; }
+
+await_pixel "$WIN" 20 286 122 "255,0,0"
+tap space
+
+# The playfield (client 8, 8; 409 x 225): blue sky at the top, green ground
+# at the bottom, and player 1's counts in white under it.
+sleep 1
+screenshot "$WIN" "$WORK/shot.png"
+read -r r g b <<<"$(rgb 200 20)"
+[ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] || fail "no blue sky in the playfield: $r,$g,$b"
+read -r r g b <<<"$(rgb 200 228)"
+[ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no green ground in the playfield: $r,$g,$b"
+white=$(convert "$WORK/shot.png" -crop 137x17+8+248 +repage -fill black +opaque white -fill white -opaque white \
+    -format "%[fx:mean*w*h]" info:)
+[ "${white%.*}" -gt 10 ] || fail "no counts under the playfield"
+
+# The ball falls out by itself; the record file is written after the tally.
+for i in $(seq 1200); do
+    [ -s "$RECORD_FILE" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the match: $(cat "$WORK/game.log")"
+    sleep 0.1
+done
+[ -s "$RECORD_FILE" ] || fail "no record written within 120 s"
+# The masking decoy is slot 17 (line 19), the masked record slot 42 (line 44).
+record=$(awk 'NR == 19 { a = $1 } NR == 44 { b = $1 } END { d = b - a; print (d > 0 ? d : 0) }' \
+    <(tr -d '\r' <"$RECORD_FILE"))
+
+sleep 0.5
+tap space
+await_pixel "$WIN" 20 286 122 "255,0,0"
+want="ガロンパ大作戦  -------最高記録 $record"
+for i in $(seq 50); do
+    [ "$(xdotool getwindowname "$WIN")" = "$want" ] && break
+    sleep 0.1
+done
+name=$(xdotool getwindowname "$WIN")
+[ "$name" = "$want" ] || fail "title caption '$name', not '$want'"
+
+"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
+await_exit 10
+[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS"
+
+# The next run reads the record back into its first caption.
+start_game
+WIN=$(find_window)
+name=$(xdotool getwindowname "$WIN")
+[ "$name" = "$want" ] || fail "next run's caption '$name', not '$want'"
+"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
+await_exit 10
+echo "ok (record $record)"
