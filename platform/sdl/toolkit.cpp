@@ -136,6 +136,7 @@ void ShowForm(Form& form, std::function<void()> onUnload) {
 void DoEvents() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event e;
+    bool repaint = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_KEYDOWN:
@@ -150,11 +151,16 @@ void DoEvents() {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 gScreen.stale = true;
+            // A repaint brings back a pane's picture and labels, not what was drawn on it.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) repaint = true;
             break;
         default:
             break;
         }
     }
+    if (repaint && gScreen.form)
+        for (Pane* p : gScreen.form->panes)
+            if (!p->keepsDrawing) p->Repaint();
     if (gScreen.closing && gScreen.form && gScreen.onUnload) {
         gScreen.closing = false;
         // Ends the program; it does not come back.
