@@ -41,30 +41,29 @@ void M::Evt3(const int16_t& I) {
     }
 }
 
+namespace {
+// Effects by item kind: dung, meat, vegetable, gold.
+const char* const kCatchEffect[4] = {"u1", "n1", "y1", "k1"};
+}  // namespace
+
+void M::Caught(const int16_t& I, const std::array<int32_t*, 4>& counts) {
+    const size_t kind = size_t(ItemKind[size_t(I)]);
+    // The effect starts in the background; the step goes on at once.
+    Game::PlayWav(kCatchEffect[kind], 0);
+    *counts[kind] += 1;
+    MONONE(I);
+}
+
 void M::ArGet(const int16_t& X1, const int16_t& X2, const int16_t& Y1, const int16_t& Y2, const int16_t& X3,
               const int16_t& X4, const int16_t& Y3, const int16_t& Y4, const int16_t& I) {
     if (P1Out != 0) return;
     if (!BoxTest(X1, X2, Y1, Y2, X3, X4, Y3, Y4)) return;
-    // The effect starts in the background; the step goes on at once.
-    switch (ItemKind[size_t(I)]) {
-    case 0: Game::PlayWav("u1", 0); P1Dung += 1; break;
-    case 1: Game::PlayWav("n1", 0); P1Meat += 1; break;
-    case 2: Game::PlayWav("y1", 0); P1Veg += 1; break;
-    case 3: Game::PlayWav("k1", 0); P1Gold += 1; break;
-    }
-    MONONE(I);
+    Caught(I, {&P1Dung, &P1Meat, &P1Veg, &P1Gold});
 }
 
 void M::ArGet2(const int16_t& X1, const int16_t& X2, const int16_t& Y1, const int16_t& Y2, const int16_t& X3,
                const int16_t& X4, const int16_t& Y3, const int16_t& Y4, const int16_t& I) {
     if (P2Out != 0) return;
     if (!BoxTest(X1, X2, Y1, Y2, X3, X4, Y3, Y4)) return;
-    // The effect starts in the background; the step goes on at once.
-    switch (ItemKind[size_t(I)]) {
-    case 0: Game::PlayWav("u1", 0); P2Dung += 1; break;
-    case 1: Game::PlayWav("n1", 0); P2Meat += 1; break;
-    case 2: Game::PlayWav("y1", 0); P2Veg += 1; break;
-    case 3: Game::PlayWav("k1", 0); P2Gold += 1; break;
-    }
-    MONONE(I);
+    Caught(I, {&P2Dung, &P2Meat, &P2Veg, &P2Gold});
 }

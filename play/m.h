@@ -130,4 +130,7 @@ private:
     void BuildWindow();
     void Tally();  // the tally loop of the end of the match
     void Banners();
+    // A catch of item I: its kind's effect, one more in that player's count
+    // of the kind (counts by kind: dung, meat, vegetable, gold), the respawn.
+    void Caught(const int16_t& I, const std::array<int32_t*, 4>& counts);
 };

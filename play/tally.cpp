@@ -104,35 +104,18 @@ int32_t Add(int32_t a, int32_t b) { return int32_t(int64_t(a) + b); }
 
 void M::Syukei() {
     const int32_t L = TallyClk[2];
-    switch (L) {
-        case 0:
-            P1Line = Points(P1Gold, 500);
-            P2Line = Points(P2Gold, 500);
-            P1Gold = 0;
-            P2Gold = 0;
-            break;
-        case 1:
-            P1Line = Points(P1Meat, 300);
-            P2Line = Points(P2Meat, 300);
-            P1Meat = 0;
-            P2Meat = 0;
-            break;
-        case 2:
-            P1Line = Points(P1Veg, 200);
-            P2Line = Points(P2Veg, 200);
-            P1Veg = 0;
-            P2Veg = 0;
-            break;
-        case 3:
-            P1Line = Points(P1Dung, -300);
-            P2Line = Points(P2Dung, -300);
-            P1Dung = 0;
-            P2Dung = 0;
-            break;
-        default:
-            P1Line = P1Total;
-            P2Line = P2Total;
-            break;
+    // Lines 0..3 by kind: gold, meat, vegetable, dung, with their points a piece.
+    static constexpr int32_t kPoints[4] = {500, 300, 200, -300};
+    int32_t* const p1[4] = {&P1Gold, &P1Meat, &P1Veg, &P1Dung};
+    int32_t* const p2[4] = {&P2Gold, &P2Meat, &P2Veg, &P2Dung};
+    if (L < 4) {
+        P1Line = Points(*p1[L], kPoints[L]);
+        P2Line = Points(*p2[L], kPoints[L]);
+        *p1[L] = 0;
+        *p2[L] = 0;
+    } else {
+        P1Line = P1Total;
+        P2Line = P2Total;
     }
     if (L != 4) {
         P1Total = Add(P1Total, P1Line);
