@@ -1,5 +1,6 @@
-// The frame drawing and a whole game step on the headless backend, beside
-// the cost of copying one frame's bytes, the floor any frame pays twice.
+// The frame drawing and a whole game step on the headless backend. The cost
+// of copying one frame's bytes, the floor any frame pays twice, stands beside
+// them as BM_BitBltSrcCopy409x225.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,16 +32,6 @@ void KeepInPlay(M& m) {
     m.B2Y = 100;
     m.EvtNo = 6;
 }
-
-void BM_FrameBytesCopy(benchmark::State& state) {
-    Surface src(409, 225, kWhite), dst(409, 225, kBlack);
-    for (auto _ : state) {
-        BitBlt(&dst, 0, 0, 409, 225, &src, 0, 0, SRCCOPY);
-        benchmark::DoNotOptimize(dst.px.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 409 * 225 * 4);
-}
-BENCHMARK(BM_FrameBytesCopy);
 
 void BM_Evt1TenItemsBothPlayers(benchmark::State& state) {
     auto m = TwoPlayersTenItems();

@@ -87,6 +87,24 @@ await_exit() {
     GAME_PID=""
 }
 
+# The usual start of a test: "$1" the game, "$2" the close helper. Copies
+# the program folder, starts Xvfb and the game; sets CLOSE_WINDOW and WIN.
+open_game() {
+    [ $# -eq 2 ] || fail "usage: $0 GARONPA CLOSE-WINDOW"
+    CLOSE_WINDOW="$2"
+    copy_program "$1"
+    start_xvfb
+    start_game
+    WIN=$(find_window)
+}
+
+# The close box on window WIN: the program must end within 10 s, status 0.
+close_game() {
+    "$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
+    await_exit 10
+    [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS; its log: $(cat "$WORK/game.log")"
+}
+
 cleanup() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null

@@ -5,12 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 
-[ $# -eq 2 ] || fail "usage: $0 GARONPA CLOSE-WINDOW"
-CLOSE_WINDOW="$2"
-copy_program "$1"
-start_xvfb
-start_game
-WIN=$(find_window)
+open_game "$@"
 RECORD_FILE="$WORK/game/Garo.Gdat"
 
 # "R G B" as three numbers.
@@ -53,15 +48,12 @@ done
 name=$(xdotool getwindowname "$WIN")
 [ "$name" = "$want" ] || fail "title caption '$name', not '$want'"
 
-"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
-await_exit 10
-[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS"
+close_game
 
 # The next run reads the record back into its first caption.
 start_game
 WIN=$(find_window)
 name=$(xdotool getwindowname "$WIN")
 [ "$name" = "$want" ] || fail "next run's caption '$name', not '$want'"
-"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
-await_exit 10
+close_game
 echo "ok (record $record)"

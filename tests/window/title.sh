@@ -4,12 +4,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 
-[ $# -eq 2 ] || fail "usage: $0 GARONPA CLOSE-WINDOW"
-CLOSE_WINDOW="$2"
-copy_program "$1"
-start_xvfb
-start_game
-WIN=$(find_window)
+open_game "$@"
 
 # No record file yet, so the record reads 0.
 want="ガロンパ大作戦  -------最高記録 0"
@@ -34,7 +29,5 @@ await_pixel "$WIN" 10 286 151 "$red"
 [ "$(pixel "$WORK/shot.png" 286 122)" != "$red" ] || fail "the first entry is still marked after Down"
 
 # The close box: the program ends, with status 0.
-"$CLOSE_WINDOW" "$WIN" || fail "could not send the close request"
-await_exit 10
-[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS; its log: $(cat "$WORK/game.log")"
+close_game
 echo "ok"
