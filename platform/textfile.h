@@ -2,34 +2,54 @@
 // Statements fail softly: each call reports whether it worked and a failed
 // one changes nothing, so a caller can skip it and go on with the next.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// Writes to a file beside the target and renames it into place on Commit, so
-// an interrupted or failed write leaves the previous file whole.
+// Gathers the numbers and replaces the file whole on Commit: an interrupted
+// or failed write leaves the previous file as it was, and two programs
+// saving at once leave one complete file or the other.
 class TextOut {
 public:
+    // Follows symbolic links to the file they name. False, and nothing is
+    // ever written, when something other than a regular file is there or
+    // the existing file may not be written by this user.
     bool Open(const std::string& path);
     bool WriteNumber(int64_t value);  // decimal, "-" when negative, then CRLF
-    bool Commit();                    // flush, sync, rename; false leaves the old file
-    ~TextOut();                       // without Commit the temporary is removed
+    // Writes a temporary file of its own beside the target, syncs it, gives
+    // it the old file's mode and owner, renames it into place and syncs the
+    // folder. Where the folder takes no new file, the existing file is
+    // rewritten in place. False when nothing was saved.
+    bool Commit();
+    ~TextOut();
 
 private:
-    std::FILE* file_ = nullptr;
-    std::string path_, temp_;
-    bool failed_ = false;
+    bool Replace(int fd, const std::string& temp);
+    bool Rewrite();
+
+    std::string target_, text_;
+    bool open_ = false;
+    int fd_ = -1;  // the existing file, open for writing; -1 for a new file
+    mode_t mode_ = 0;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
 };
 
 class TextIn {
 public:
+    // Only a regular file opens; a pipe, a device or a folder reads as no
+    // file, and opening never waits.
     bool Open(const std::string& path);
     // Reads the next line as a whole number that fits [lo, hi]. A line that is
-    // no such number fails and is consumed, so reading goes on at the next line.
+    // no such number fails and is consumed, so reading goes on at the next
+    // line; a line too long to be a number ends the reading.
     bool ReadNumber(int64_t lo, int64_t hi, int64_t& value);
     void Close();
     ~TextIn() { Close(); }
 
 private:
     std::FILE* file_ = nullptr;
+    bool ended_ = false;
 };

@@ -50,7 +50,7 @@ public:
     void HISCORE();
     void HISAVE();
 
-    // The best-record file's path beside the program.
+    // The best-record file's path beside the program: Garo.Gdat in any case.
     static std::string RecordPath();
     // Counts as the count captions show them: "gold meat veg dung".
     static std::string CountText(int32_t gold, int32_t meat, int32_t veg, int32_t dung);

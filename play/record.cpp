@@ -11,10 +11,16 @@
 static_assert(M::MaskingSlot < M::MaskedSlot, "the masking decoy must be drawn first");
 static_assert(M::MaskedSlot < std::tuple_size_v<decltype(M::RecNum)>);
 
-std::string M::RecordPath() { return AppPath() + "/Garo.Gdat"; }
+// Names match in any letter case, as for the effects and tunes: an existing
+// "GARO.GDAT" is the record file, read and saved under its own name.
+std::string M::RecordPath() {
+    const std::string path = AppPath() + "/Garo.Gdat";
+    std::string found = FindNoCase(path);
+    return found.empty() ? path : found;
+}
 
-// Nothing is reported: a file that cannot be written leaves the old one in
-// place (TextOut renames into place only on Commit) and the game goes on.
+// Nothing is reported: a file that cannot be written, or may not be, is left
+// as it was (TextOut replaces it whole, only on Commit) and the game goes on.
 void M::HISAVE() {
     Randomize();
     TextOut out;
