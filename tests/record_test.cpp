@@ -1,10 +1,15 @@
 // The best-record file: what each kind of file reads as, the exact form of a
 // written file, the masking, and that no failed or cut-off write loses the
 // record already there.
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,17 +70,36 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The names in dir that are the record file or look like one of its
+// temporaries, in any letter case, sorted.
+std::vector<std::string> RecordFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (::strncasecmp(name.c_str(), "Garo.Gdat", 9) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// As at start-up, which HISCORE relies on.
+int32_t ReadRecord(M& m) {
+    m.HiScore = 0;
+    m.RecNum = {};
+    m.HISCORE();
+    return m.HiScore;
+}
+
+void Save(M& m, int32_t record) {
+    m.HiScore = record;
+    m.HISAVE();
+}
+
 }  // namespace
 
 class RecordTest : public GameTest {
 protected:
-    // The state HISCORE relies on at start-up.
-    int32_t ReadBack() {
-        m->HiScore = 0;
-        m->RecNum = {};
-        m->HISCORE();
-        return m->HiScore;
-    }
+    int32_t ReadBack() { return ReadRecord(*m); }
     std::string Path() const { return M::RecordPath(); }
 };
 
@@ -127,6 +151,9 @@ std::vector<FileCase> FileCases() {
         {"HugeNumber", FileCase::Text, Join(With(full, kMaskedLine, std::string(200, '9'))), 500},
         {"NumberTrailedByALongTail", FileCase::Text,
          Join(With(full, kMaskedLine, "734" + std::string(70, ' ') + "x")), 500},
+        // A line too long to be a number ends the reading: a file of zeros
+        // must not be read to its end.
+        {"OverlongLineEndsTheReading", FileCase::Text, Join(With(full, 5, std::string(100, '0'))), 0},
         {"MaskedEqualsMasking", FileCase::Text, Join(Lines(0, 3000)), 0},
         {"MaskedBelowMasking", FileCase::Text, Join(Lines(-1, 3000)), 0},
         // A difference beyond 32 bits is skipped.
@@ -196,7 +223,7 @@ TEST_F(RecordTest, WrittenFileIsSixtyTwoNumbersEachEndingCrLf) {
         }
     }
     EXPECT_EQ(int64_t(m->RecNum[M::MaskedSlot]) - m->RecNum[M::MaskingSlot], 1234);
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(RecordFiles(folder), std::vector<std::string>{"Garo.Gdat"});
 }
 
 // Decoys are 95000 b - 95000 a in double, a drawn first, to the nearest,
@@ -238,7 +265,7 @@ TEST_P(RecordOverflowTest, MaskedSumBeyond32BitsKeepsTheOldFile) {
     m->HiScore = record;
     m->HISAVE();
     EXPECT_EQ(m->HiScore, record);
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(RecordFiles(folder), std::vector<std::string>{"Garo.Gdat"});
     EXPECT_EQ(ReadBack(), c.written ? record : 777);
 }
 
@@ -252,7 +279,7 @@ TEST_F(RecordTest, DirectoryInItsPlaceIsLeftAlone) {
     m->HiScore = 500;
     m->HISAVE();
     EXPECT_TRUE(fs::is_directory(Path()));
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(RecordFiles(folder), std::vector<std::string>{"Garo.Gdat"});
     EXPECT_EQ(m->HiScore, 500);
 }
 
@@ -281,7 +308,7 @@ TEST_F(RecordTest, UncommittedWriteLeavesTheOldFile) {
         for (int i = 0; i < 30; ++i) out.WriteNumber(i);
     }
     EXPECT_EQ(ReadFile(Path()), old);
-    EXPECT_FALSE(fs::exists(Path() + ".tmp"));
+    EXPECT_EQ(RecordFiles(folder), std::vector<std::string>{"Garo.Gdat"});
     EXPECT_EQ(ReadBack(), 4321);
 }
 
@@ -360,4 +387,205 @@ TEST_F(RecordTest, RandomFilesNeverBreakTheReader) {
         }
         ASSERT_EQ(m->form.caption, "ガロンパ大作戦  -------最高記録 " + std::to_string(got));
     }
+}
+
+namespace {
+
+// What a case found wrong, one line each; empty when all was right.
+struct Findings {
+    std::string text;
+    void Check(bool ok, const std::string& what) {
+        if (!ok) text += what + "\n";
+    }
+};
+
+struct UserCase {
+    const char* name;
+    // Prepares dir (the program folder, this user's), then reads, saves and checks.
+    std::function<void(M&, const std::string& dir, Findings&)> run;
+};
+
+bool IsKind(const std::string& path, mode_t kind) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A record file holding 4321 with the given mode.
+void Place(const std::string& path, mode_t mode) {
+    WriteFile(path, Join(Lines(4321, -7)));
+    ::chmod(path.c_str(), mode);
+}
+
+constexpr int kCannotDrop = 77;
+
+std::vector<UserCase> UserCases() {
+    const std::string old = Join(Lines(4321, -7));
+    return {
+        // Nothing at the path holds up the start: neither a pipe with no
+        // writer nor an endless or huge file. What is there is left alone
+        // unless it is a plain file.
+        {"PipeAtThePath",
+         [](M& m, const std::string& dir, Findings& f) {
+             ::mkfifo((dir + "/Garo.Gdat").c_str(), 0644);
+             f.Check(ReadRecord(m) == 0, "a pipe reads as no file");
+             Save(m, 5000);
+             f.Check(IsKind(dir + "/Garo.Gdat", S_IFIFO), "the pipe is left in place");
+         }},
+        {"LinkToAnEndlessDevice",
+         [](M& m, const std::string& dir, Findings& f) {
+             fs::create_symlink("/dev/zero", dir + "/Garo.Gdat");
+             f.Check(ReadRecord(m) == 0, "/dev/zero reads as no file");
+             Save(m, 5000);
+             f.Check(fs::read_symlink(dir + "/Garo.Gdat") == "/dev/zero", "the link is kept");
+             f.Check(IsKind("/dev/zero", S_IFCHR), "the device is left alone");
+         }},
+        {"HugeSparseFile",
+         [](M& m, const std::string& dir, Findings& f) {
+             const std::string path = dir + "/Garo.Gdat";
+             WriteFile(path, "");
+             f.Check(::truncate(path.c_str(), off_t(64) << 30) == 0, "a 64 GiB sparse file can be made");
+             f.Check(ReadRecord(m) == 0, "zeros read as no record");
+             Save(m, 5000);
+             f.Check(ReadRecord(m) == 5000, "a plain file of this user's is saved over");
+         }},
+        // The owner's say on the file holds: a file that may not be written
+        // keeps its record, however the game reads it.
+        {"ReadOnlyFile",
+         [old](M& m, const std::string& dir, Findings& f) {
+             Place(dir + "/Garo.Gdat", 0444);
+             f.Check(ReadRecord(m) == 4321, "a read-only file is read");
+             Save(m, 9999);
+             f.Check(ReadFile(dir + "/Garo.Gdat") == old, "a read-only file is not replaced");
+             f.Check(ModeOf(dir + "/Garo.Gdat") == 0444, "its mode stays 444");
+         }},
+        {"UnreadableFile",
+         [old](M& m, const std::string& dir, Findings& f) {
+             Place(dir + "/Garo.Gdat", 0);
+             f.Check(ReadRecord(m) == 0, "an unreadable file reads as no record");
+             Save(m, 100);
+             ::chmod((dir + "/Garo.Gdat").c_str(), 0644);
+             f.Check(ReadFile(dir + "/Garo.Gdat") == old, "the record it holds is not lost");
+         }},
+        // A link is followed: the file it names is replaced, in its own
+        // folder, with its mode; the link stays.
+        {"LinkToTheRecord",
+         [](M& m, const std::string& dir, Findings& f) {
+             fs::create_directory(dir + "/saves");
+             Place(dir + "/saves/best", 0640);
+             fs::create_symlink("saves/best", dir + "/Garo.Gdat");
+             f.Check(ReadRecord(m) == 4321, "read through the link");
+             Save(m, 5000);
+             f.Check(IsKind(dir + "/Garo.Gdat", S_IFLNK) && fs::read_symlink(dir + "/Garo.Gdat") == "saves/best",
+                     "the link is kept");
+             f.Check(ReadRecord(m) == 5000, "the file it names holds the new record");
+             f.Check(ModeOf(dir + "/saves/best") == 0640, "the file keeps mode 640");
+             f.Check(std::distance(fs::directory_iterator(dir + "/saves"), fs::directory_iterator()) == 1,
+                     "nothing else is left in the file's folder");
+         }},
+        {"NameInCapitals",
+         [](M& m, const std::string& dir, Findings& f) {
+             Place(dir + "/GARO.GDAT", 0600);
+             f.Check(ReadRecord(m) == 4321, "GARO.GDAT is the record file");
+             Save(m, 5000);
+             f.Check(RecordFiles(dir) == std::vector<std::string>{"GARO.GDAT"}, "saved under its own name, alone");
+             f.Check(ReadRecord(m) == 5000, "the new record is read back");
+             f.Check(ModeOf(dir + "/GARO.GDAT") == 0600, "it keeps mode 600");
+         }},
+        {"FolderTakesNoNewFile",
+         [](M& m, const std::string& dir, Findings& f) {
+             Place(dir + "/Garo.Gdat", 0644);
+             ::chmod(dir.c_str(), 0555);
+             Save(m, 5000);
+             f.Check(ReadRecord(m) == 5000, "the writable file is written in place");
+             f.Check(RecordFiles(dir) == std::vector<std::string>{"Garo.Gdat"}, "nothing else is made");
+             ::chmod(dir.c_str(), 0755);
+         }},
+    };
+}
+
+}  // namespace
+
+class RecordUserTest : public RecordTest, public ::testing::WithParamInterface<UserCase> {};
+
+// Root passes every permission check, so each case runs in a child that is
+// an ordinary user (nobody) in a folder of its own. A child that hangs is
+// stopped by an alarm and fails the case rather than the whole run.
+TEST_P(RecordUserTest, OwnersFileRespected) {
+    const bool root = ::geteuid() == 0;
+    const uid_t uid = root ? 65534 : ::geteuid();
+    const gid_t gid = root ? 65534 : ::getegid();
+    const std::string dir = folder + "/user";
+    fs::create_directory(dir);
+    ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::alarm(30);
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(kCannotDrop);
+        ::umask(022);
+        SetAppPath(dir);
+        Findings found;
+        GetParam().run(*m, dir, found);
+        (void)!::write(report[1], found.text.data(), found.text.size());
+        ::_exit(found.text.empty() ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(report[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir.c_str(), 0755);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot become an ordinary user";
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the case was stopped by signal " << WTERMSIG(status)
+                                      << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordUserTest, ::testing::ValuesIn(UserCases()),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Two games saving at once into one folder while a third reads: every read
+// finds one complete file, and no temporary is left behind.
+TEST_F(RecordTest, TwoWritersAtOnceLeaveOneWholeFile) {
+    WriteFile(Path(), Join(Lines(4321, -7)));
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int round = 0; round < 400; ++round) Save(*m, w ? 2222 : 1111);
+            ::_exit(0);
+        }
+    }
+    int reads = 0, broken = 0;
+    std::string example;
+    for (int running = 2; running > 0;) {
+        const std::string text = ReadFile(Path());
+        ++reads;
+        const bool whole = std::count(text.begin(), text.end(), '\n') == 62 &&
+                           text.find("\r\n", text.size() - 2) != std::string::npos;
+        const int32_t got = ReadBack();
+        if (!whole || (got != 4321 && got != 1111 && got != 2222)) {
+            if (broken++ == 0) example = text;
+        }
+        running = 0;
+        for (pid_t w : writers) running += ::waitpid(w, nullptr, WNOHANG) == 0;
+    }
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads; one of them:\n" << example;
+    EXPECT_EQ(RecordFiles(folder), std::vector<std::string>{"Garo.Gdat"});
+    const int32_t last = ReadBack();
+    EXPECT_TRUE(last == 1111 || last == 2222) << last;
 }
