@@ -405,6 +405,8 @@ struct UserCase {
     std::function<void(M&, const std::string& dir, Findings&)> run;
 };
 
+void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
+
 bool IsKind(const std::string& path, mode_t kind) {
     struct stat st{};
     return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
