@@ -3,6 +3,7 @@
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic libx11-dev
+  libasound2-dev timgm6mb-soundfont
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils
 )

@@ -32,6 +32,21 @@ void WriteTinyMidi(const fs::path& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// Mono 16-bit silence of `frames` samples at `rate`.
+void WriteSilentWave(const fs::path& path, int rate, int frames) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i) & 0xFF)); };
+    auto u16 = [&](uint32_t v) { out.put(char(v & 0xFF)); out.put(char(v >> 8 & 0xFF)); };
+    uint32_t data = uint32_t(frames) * 2u;
+    out << "RIFF";
+    u32(36 + data);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate) * 2u), u16(2), u16(16);
+    out << "data";
+    u32(data);
+    for (int i = 0; i < frames; ++i) u16(0);
+}
+
 class SdlSound : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,6 +154,27 @@ TEST_F(SdlSound, NoDeviceMeansSilenceNotACrash) {
     EXPECT_NE(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
     EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
     EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+}
+
+// The menu and the end of a match are paced by synchronous effects: with no
+// device they must still take the wave's length, or one press of a key runs
+// through the whole menu. Nothing to wait for without a playable file.
+TEST_F(SdlSound, NoDeviceSyncEffectStillTakesItsLength) {
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    constexpr int kRate = 8000, kMs = 1000;
+    WriteSilentWave(dir / "long.wav", kRate, kRate * kMs / 1000);
+    std::ofstream(dir / "junk.wav") << "not a wave";
+    using Clock = std::chrono::steady_clock;
+    auto took = [](const fs::path& p, uint32_t flags) {
+        auto start = Clock::now();
+        sndPlaySoundA(p.c_str(), flags);
+        return Clock::now() - start;
+    };
+    EXPECT_GE(took(dir / "LONG.wav", SND_SYNC_NODEFAULT), std::chrono::milliseconds(kMs));
+    // Returning before the wave's length is all that "at once" needs here.
+    EXPECT_LT(took(dir / "long.wav", SND_ASYNC_NODEFAULT), std::chrono::milliseconds(kMs));
+    EXPECT_LT(took(dir / "junk.wav", SND_SYNC_NODEFAULT), std::chrono::milliseconds(kMs));
+    EXPECT_LT(took(dir / "none.wav", SND_SYNC_NODEFAULT), std::chrono::milliseconds(kMs));
 }
 
 // Every effect and tune of the game must be a file the mixer can play.

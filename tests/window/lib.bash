@@ -31,9 +31,15 @@ copy_program() {
     GAME="$WORK/game/$(basename "$bin")"
 }
 
-# Starts the game silently (disk audio into /dev/null); sets GAME_PID.
+# Starts the game silently (disk audio into /dev/null, unless AUDIO names
+# another driver; AUDIO=unset leaves SDL to choose); sets GAME_PID.
 start_game() {
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$GAME" >"$WORK/game.log" 2>&1 &
+    local audio="${AUDIO:-disk}"
+    if [ "$audio" = unset ]; then
+        env -u SDL_AUDIODRIVER "$GAME" >"$WORK/game.log" 2>&1 &
+    else
+        SDL_AUDIODRIVER="$audio" SDL_DISKAUDIOFILE=/dev/null "$GAME" >"$WORK/game.log" 2>&1 &
+    fi
     GAME_PID=$!
 }
 
