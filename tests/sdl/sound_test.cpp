@@ -177,6 +177,38 @@ TEST_F(SdlSound, NoDeviceSyncEffectStillTakesItsLength) {
     EXPECT_LT(took(dir / "none.wav", SND_SYNC_NODEFAULT), std::chrono::milliseconds(kMs));
 }
 
+// A restart opens the tune again: the loaded one is reused, so a changed
+// file on disk does not matter, and it plays from its start once more.
+TEST_F(SdlSound, ReopenedTuneIsReusedAndStartsOver) {
+    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Mix_PlayingMusic(), 0) << "the tune did not reach its end";
+    ASSERT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+    std::ofstream(dir / "tune.MID", std::ios::trunc) << "no longer a tune";
+    ASSERT_EQ(mciSendStringA("open TUNE.mid alias MIDI", nullptr, 0, nullptr), 0);
+    std::uintmax_t before = Written();
+    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    while (Written() < before + 88200 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(Loudest(before), kAudible) << "the reused tune did not play its note again";
+}
+
+// "close all" stops a reused tune as it does a fresh one.
+TEST_F(SdlSound, CloseAllStopsAReusedTune) {
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+        ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+    EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0) << "closed, yet still open";
+}
+
 // Every effect and tune of the game must be a file the mixer can play.
 TEST_F(SdlSound, GameFilesLoad) {
     ASSERT_TRUE(ChDir(GAME_DIR));
