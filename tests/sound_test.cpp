@@ -1,7 +1,9 @@
 // The sound module against the headless backend's sound log and frozen
 // clock, and the effect and tune files the program folder ships with.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +246,31 @@ TEST_F(SoundTest, EffectFilesAreShortAudiblePcm) {
         EXPECT_LT(std::abs(int(int16_t(Le(b, 44, 2)))), 100);
         EXPECT_LT(std::abs(int(int16_t(Le(b, b.size() - 2, 2)))), 100);
     }
+}
+
+// The lost-ball thud must carry on small speakers and over the bass and the
+// kick drum: a good part of its energy between 150 and 800 Hz, not all of it
+// down low.
+TEST_F(SoundTest, ThudCarriesAboveTheBass) {
+    std::vector<uint8_t> b = ReadAll(File("gesi_b.wav"));
+    ASSERT_GT(b.size(), 44u);
+    const double rate = Le(b, 24, 4);
+    std::vector<double> x;
+    for (size_t at = 44; at + 1 < b.size(); at += 2) x.push_back(int16_t(Le(b, at, 2)) / 32768.0);
+    // Bins up to 800 Hz only; the whole from the samples themselves (Parseval).
+    const size_t n = x.size();
+    double total = 0, band = 0, low = 0;
+    for (double v : x) total += v * v * double(n) / 2.0;
+    for (size_t k = 1; double(k) * rate / double(n) <= 800; ++k) {
+        double re = 0, im = 0, step = 2.0 * 3.14159265358979323846 * double(k) / double(n);
+        for (size_t i = 0; i < n; ++i) re += x[i] * std::cos(step * double(i)), im -= x[i] * std::sin(step * double(i));
+        double hz = double(k) * rate / double(n), e = re * re + im * im;
+        band += hz >= 150 ? e : 0;
+        low += hz < 200 ? e : 0;
+    }
+    std::printf("gesi_b: %.1f%% of its energy in 150-800 Hz, %.1f%% below 200 Hz\n", 100 * band / total, 100 * low / total);
+    EXPECT_GE(band / total, 0.3);
+    EXPECT_LE(low / total, 0.8);
 }
 
 namespace {

@@ -109,6 +109,10 @@ Wave Noise(double seconds, double smoothing, double attack, double decay, uint32
 
 double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+// Every effect's peak: with the music's volume in the mixer, their sum stays
+// under full scale.
+constexpr double kPeak = 0.72;
+
 // Scales to the given peak and fades the last few milliseconds to silence,
 // so the effect ends without a click whatever the envelopes left.
 void Finish(Wave& w, double peak) {
@@ -118,6 +122,14 @@ void Finish(Wave& w, double peak) {
         for (double& v : w) v *= peak / top;
     size_t fade = std::min(w.size(), size_t(Samples(0.012)));
     for (size_t i = 0; i < fade; ++i) w[w.size() - 1 - i] *= double(i) / double(fade);
+}
+
+// Rounds the peaks off, so that the body of a short hit sounds nearly as
+// loud as its onset and the effect carries over the music. Higher drive,
+// rounder.
+void Round(Wave& w, double drive) {
+    Finish(w, 1.0);
+    for (double& v : w) v = std::tanh(drive * v) / std::tanh(drive);
 }
 
 void PutLe(std::string& b, uint32_t v, int bytes) {
@@ -157,7 +169,7 @@ Wave Aha() {
     Wave w;
     Mix(w, Tone(0.07, [](double) { return Note(81); }, kSoft, 0.004, 0.05), 0.0);
     Mix(w, Tone(0.13, [](double) { return Note(88); }, kSoft, 0.004, 0.06), 0.055);
-    Finish(w, 0.6);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -172,19 +184,24 @@ Wave Ohy() {
     Mix(w, Tone(0.24, [](double t) { return Note(84) * (1.0 + 0.006 * std::sin(2 * kPi * 7 * t)); },
                 kHollow, 0.005, 0.12),
         0.165);
-    Finish(w, 0.55);
+    Finish(w, kPeak);
     return w;
 }
 
-// "gesi_b": a soft low thud, pitch falling like a drum hit, with a little
-// muffled noise for the impact.
+// "gesi_b": a low thud, pitch falling like a drum hit, with a knock and a
+// muffled crunch above it: the low part alone is lost under the bass and on
+// small speakers, the knock carries the impact.
 Wave GesiB() {
     Wave w;
-    Mix(w, Tone(0.36, [](double t) { return 45.0 + 110.0 * std::exp(-t / 0.045); },
-                {{1, 1.0, 1.0}, {2, 0.2, 0.5}}, 0.003, 0.11),
-        0.0);
-    Mix(w, Noise(0.08, 0.08, 0.002, 0.02, 12345u), 0.0, 0.6);
-    Finish(w, 0.75);
+    Mix(w, Tone(0.36, [](double t) { return 70.0 + 110.0 * std::exp(-t / 0.045); },
+                {{1, 1.0, 1.0}, {2, 0.3, 0.5}}, 0.003, 0.11),
+        0.0, 0.6);
+    Mix(w, Tone(0.22, [](double t) { return 240.0 + 260.0 * std::exp(-t / 0.03); },
+                {{1, 1.0, 1.0}, {1.5, 0.5, 0.6}, {2.3, 0.3, 0.4}}, 0.002, 0.08),
+        0.0, 1.0);
+    Mix(w, Noise(0.14, 0.25, 0.002, 0.045, 12345u), 0.0, 0.8);
+    Round(w, 3.0);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -196,7 +213,7 @@ Wave U1() {
     };
     Mix(w, Tone(0.17, sag(Note(63)), kHollow, 0.006, 0.12), 0.0);
     Mix(w, Tone(0.26, sag(Note(58)), kHollow, 0.006, 0.13), 0.16);
-    Finish(w, 0.55);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -206,7 +223,7 @@ Wave N1() {
     Wave w;
     Mix(w, Tone(0.10, [](double) { return Note(67); }, marimba, 0.003, 0.05), 0.0);
     Mix(w, Tone(0.16, [](double) { return Note(72); }, marimba, 0.003, 0.06), 0.075);
-    Finish(w, 0.6);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -216,7 +233,8 @@ Wave Y1() {
     Mix(w, Noise(0.05, 0.6, 0.001, 0.012, 777u), 0.0, 0.35);
     Mix(w, Pluck(0.10, Note(76), 4242u), 0.0);
     Mix(w, Pluck(0.16, Note(81), 999u), 0.07);
-    Finish(w, 0.6);
+    Round(w, 2.0);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -230,7 +248,7 @@ Wave K1() {
         double len = i == 2 ? 0.33 : 0.2;
         Mix(w, Tone(len, [n](double) { return Note(n); }, kBell, 0.002, i == 2 ? 0.12 : 0.07), 0.05 * i);
     }
-    Finish(w, 0.55);
+    Finish(w, kPeak);
     return w;
 }
 
@@ -252,10 +270,12 @@ struct Track {
     int program = -1;  // -1: drums, no program change
     int volume = 100;
     int pan = 64;
+    double level = 1.0;  // the current section's dynamics, scaling every velocity
     std::vector<Event> events;
 
     void NoteOn(int tick, int len, int key, int vel) {
         if (len <= 0) return;
+        vel = std::clamp(int(std::lround(vel * level)), 1, 127);
         events.push_back({tick, 1, {uint8_t(0x90 | channel), uint8_t(key), uint8_t(vel)}});
         events.push_back({tick + len, 0, {uint8_t(0x80 | channel), uint8_t(key), 0}});
     }
@@ -357,6 +377,7 @@ struct Section {
     int drums;     // 0 none, 1 light, 2 full, 3 sparse (breakdown)
     bool fill;     // drum fill in the last bar
     bool arp;      // arpeggio counter-voice
+    double level = 1.0;  // below 1: a quieter section, every part softer
 };
 
 struct Style {
@@ -407,11 +428,12 @@ Song Compose(const std::vector<Section>& sections, const Style& st, int bars, do
     // The bar grid spans the whole loop length exactly, so the restart falls
     // on the downbeat that would follow the last bar.
     song.tempo = uint32_t(std::lround(loopMs * 1000.0 / (bars * 4)));
-    Track lead{"Lead", 0, st.leadProgram, 108, 64, {}};
-    Track pad{"Chords", 1, st.padProgram, 72, 44, {}};
-    Track bass{"Bass", 2, st.bassProgram, 100, 64, {}};
-    Track arp{"Counter", 3, st.arpProgram, 70, 84, {}};
-    Track drums{"Drums", 9, -1, 92, 64, {}};
+    // The accompaniment close under the lead, not far behind it.
+    Track lead{"Lead", 0, st.leadProgram, 100, 64, 1.0, {}};
+    Track pad{"Chords", 1, st.padProgram, 112, 44, 1.0, {}};
+    Track bass{"Bass", 2, st.bassProgram, 96, 64, 1.0, {}};
+    Track arp{"Counter", 3, st.arpProgram, 124, 84, 1.0, {}};
+    Track drums{"Drums", 9, -1, 96, 64, 1.0, {}};
 
     int tick = 0;
     for (size_t si = 0; si < sections.size(); ++si) {
@@ -423,10 +445,16 @@ Song Compose(const std::vector<Section>& sections, const Style& st, int bars, do
         if (mel.Length() != length)
             std::fprintf(stderr, "section %zu: melody %d ticks, chords %d\n", si, mel.Length(), length);
 
+        for (Track* tr : {&lead, &pad, &bass, &arp, &drums}) tr->level = sec.level;
         int t = tick;
         for (const auto& [key, len] : mel.notes) {
+            // Accents on the beats, strongest on the downbeat; each 4-bar
+            // phrase swells to its third bar and relaxes into its end.
+            int inBar = (t - tick) % kBar, bar = (t - tick) / kBar % 4;
+            int accent = inBar == 0 ? 16 : inBar == 2 * kTicks ? 9 : inBar % kTicks == 0 ? 3 : -6;
+            const int swell[] = {0, 5, 10, 2};
             // Slightly detached, so repeated notes speak.
-            if (key >= 0) lead.NoteOn(t, len - kEighth / 8, key + st.transpose, 100);
+            if (key >= 0) lead.NoteOn(t, len - kEighth / 8, key + st.transpose, 82 + accent + swell[bar]);
             t += len;
         }
 
@@ -446,14 +474,14 @@ Song Compose(const std::vector<Section>& sections, const Style& st, int bars, do
             if (st.driving) {
                 // Off-beat stabs and a bouncing eighth-note bass.
                 for (int e = 1; e < c.len / kEighth; e += 2)
-                    for (int k : v) pad.NoteOn(c.tick + e * kEighth, kEighth / 2, k, 64);
+                    for (int k : v) pad.NoteOn(c.tick + e * kEighth, kEighth / 2, k, e % 4 == 3 ? 96 : 86);
                 const int pattern[] = {0, 0, 12, 0, 7, 0, 12, 7};
                 for (int e = 0; e < c.len / kEighth; ++e)
                     bass.NoteOn(c.tick + e * kEighth, kEighth - 30, BassKey(c.sym, pattern[e], st.transpose),
                                 e % 2 == 0 ? 100 : 78);
             } else {
                 // Held chords and a walking quarter-note bass.
-                for (int k : v) pad.NoteOn(c.tick, c.len - 20, k, 60);
+                for (int k : v) pad.NoteOn(c.tick, c.len - 20, k, c.tick % kBar == 0 ? 76 : 70);
                 const int pattern[] = {0, 7, 12, 7};
                 for (int q = 0; q < c.len / kTicks; ++q)
                     bass.NoteOn(c.tick + q * kTicks, kTicks - 40, BassKey(c.sym, pattern[q], st.transpose), 92);
@@ -462,7 +490,8 @@ Song Compose(const std::vector<Section>& sections, const Style& st, int bars, do
                 std::vector<int> up = Voicing(c.sym, 79, st.transpose);
                 const int order[] = {0, 1, 2, 1};
                 for (int e = 0; e < c.len / kEighth; ++e)
-                    arp.NoteOn(c.tick + e * kEighth, kEighth - 20, up[size_t(order[e % 4]) % up.size()], 58);
+                    arp.NoteOn(c.tick + e * kEighth, kEighth - 20, up[size_t(order[e % 4]) % up.size()],
+                               e % 2 == 0 ? 112 : 96);
             }
         }
 
@@ -578,7 +607,7 @@ Song Opening() {
         {a, aChords, 2, false, false},
         {b, "F | G | Em | Am | Dm | Em | F | G7", 2, true, false},
         {a, aChords, 2, false, false},
-        {bridge, "Am | F | C | G | Am | F | D7 | G", 1, true, true},
+        {bridge, "Am | F | C | G | Am | F | D7 | G", 1, true, true, 0.7},
         {ending, "C | F | G7 | C", 2, false, false},
     };
     // Ocarina lead, electric piano, fingered bass, glockenspiel; key of F.
@@ -619,7 +648,7 @@ Song Music1() {
         {c, cChords, 2, true, false},
         {a, aChords, 2, false, false},
         {a2, a2Chords, 2, true, false},
-        {d, "Am | Am | F | F | Dm | Dm | G | G", 3, true, true},
+        {d, "Am | Am | F | F | Dm | Dm | G | G", 3, true, true, 0.7},
         {b, bChords, 2, false, true},
         {c, cChords, 2, true, false},
         {ending, "F | G | C | C", 2, false, false},

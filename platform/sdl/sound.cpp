@@ -30,7 +30,7 @@ constexpr int kEffectChannel = 0;
 
 // The tunes play under the effects: at full volume they drown them out and,
 // added to an effect, reach full scale.
-constexpr int kMusicVolume = MIX_MAX_VOLUME * 2 / 5;
+constexpr int kMusicVolume = MIX_MAX_VOLUME / 4;
 
 bool Exists(const std::string& path) {
     struct stat st;
