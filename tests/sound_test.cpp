@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +282,12 @@ struct TuneFacts {
     double ms = 0;
     int drumNotes = 0;
     std::set<int> melodicChannels;
+    uint32_t division = 0;  // ticks per quarter
+    struct Hit {
+        uint64_t tick;
+        int channel, velocity;
+    };
+    std::vector<Hit> hits;  // every note-on
 };
 
 TuneFacts ReadTune(const std::vector<uint8_t>& b) {
@@ -319,6 +326,7 @@ TuneFacts ReadTune(const std::vector<uint8_t>& b) {
                 uint8_t d1 = b.at(at++);
                 uint8_t d2 = (kind == 0xC || kind == 0xD) ? 0 : b.at(at++);
                 if (kind == 0x9 && d2 > 0) {
+                    f.hits.push_back({tick, channel, d2});
                     if (channel == 9) ++f.drumNotes;
                     else f.melodicChannels.insert(channel);
                 }
@@ -328,6 +336,7 @@ TuneFacts ReadTune(const std::vector<uint8_t>& b) {
         lastTick = std::max(lastTick, tick);
         at = end;
     }
+    f.division = division;
     std::sort(tempos.begin(), tempos.end());
     uint64_t from = 0;
     uint32_t us = 500000;  // the default before any tempo event
@@ -356,5 +365,36 @@ TEST_F(SoundTest, TunesEndJustBeforeTheirLoopLength) {
         EXPECT_GT(f.ms, loop - 2000.0);
         EXPECT_GT(f.drumNotes, 0);
         EXPECT_GE(f.melodicChannels.size(), 3u);
+    }
+}
+
+// Played with dynamics: the lead accents the downbeat over the notes between
+// the beats and varies its strength along a phrase, and one section (of a
+// 4-bar intro and then 8 bars each) is played clearly softer than the rest.
+TEST_F(SoundTest, TunesAccentTheBeatAndHaveAQuieterSection) {
+    for (const char* name : {"Opening.mid", "Music__1.mid"}) {
+        SCOPED_TRACE(name);
+        TuneFacts f = ReadTune(ReadAll(File(name)));
+        const uint64_t bar = 4u * f.division;
+        double down = 0, off = 0;
+        int downs = 0, offs = 0;
+        std::set<int> leadVelocities;
+        std::map<uint64_t, std::pair<double, int>> sections;  // first bar: sum, count
+        for (const auto& h : f.hits) {
+            uint64_t b = h.tick / bar, section = b < 4 ? 0 : 4 + (b - 4) / 8 * 8;
+            sections[section].first += h.velocity, ++sections[section].second;
+            if (h.channel != 0) continue;
+            leadVelocities.insert(h.velocity);
+            if (h.tick % bar == 0) down += h.velocity, ++downs;
+            if (h.tick % f.division != 0) off += h.velocity, ++offs;
+        }
+        ASSERT_GT(downs, 0);
+        ASSERT_GT(offs, 0);
+        EXPECT_GE(down / downs, off / offs + 8.0);
+        EXPECT_GE(leadVelocities.size(), 6u);
+        std::vector<double> means;
+        for (const auto& [first, sc] : sections) means.push_back(sc.first / sc.second);
+        std::sort(means.begin(), means.end());
+        EXPECT_LE(means.front(), 0.85 * means[means.size() / 2]);
     }
 }
