@@ -43,6 +43,7 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // FluidSynth needs a soundfont: the user's choice, else Debian's default.
 void ChooseSoundFont() {
+    gHaveSoundFont = false;
     const char* env = std::getenv("SDL_SOUNDFONTS");
     if (env && *env) {
         // The mixer takes a list split at ':' or ';' and uses what exists.

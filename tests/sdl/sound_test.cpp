@@ -209,6 +209,24 @@ TEST_F(SdlSound, CloseAllStopsAReusedTune) {
     EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0) << "closed, yet still open";
 }
 
+// A soundfont named but missing leaves the music silent, said in one line.
+TEST_F(SdlSound, MissingSoundFontIsSaidOnceAndTunesStaySilent) {
+    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    sdl::CloseAudio();
+    setenv("SDL_SOUNDFONTS", (dir / "nowhere.sf2").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+    EXPECT_NE(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_SOUNDFONTS");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    size_t lines = 0;
+    for (size_t at = err.find("garonpa: "); at != std::string::npos; at = err.find("garonpa: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_NE(err.find("garonpa: no soundfont"), std::string::npos) << err;
+}
+
 // Every effect and tune of the game must be a file the mixer can play.
 TEST_F(SdlSound, GameFilesLoad) {
     ASSERT_TRUE(ChDir(GAME_DIR));
