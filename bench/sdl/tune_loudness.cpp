@@ -1,7 +1,8 @@
 // Loudness of the game's tunes as the mixer plays them (disk audio, faster
 // than real time): each track alone against the lead, and the whole tune
 // per section (a 4-bar intro, then 8-bar sections). Run by hand:
-//   garonpa_tune_loudness [folder]      (default: the built program folder)
+//   garonpa_tune_loudness [folder [music volume 0-128]]
+// (default: the built program folder at the game's own music volume).
 #include <SDL2/SDL_mixer.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr double kRate = 44100;
 std::vector<int16_t> gMix;
+int gVolume = -1;
 
 void OnMix(int, void* stream, int len, void*) {
     auto* s = static_cast<int16_t*>(stream);
@@ -39,6 +41,7 @@ std::vector<int16_t> Render(const fs::path& dir, const std::string& file) {
     std::string open = "open " + file + " alias MIDI";
     if (mciSendStringA(open.c_str(), nullptr, 0, nullptr) != 0) std::fprintf(stderr, "cannot open %s\n", file.c_str());
     Mix_RegisterEffect(MIX_CHANNEL_POST, OnMix, nullptr, nullptr);
+    if (gVolume >= 0) Mix_VolumeMusic(gVolume);
     mciSendStringA("play MIDI notify", nullptr, 0, nullptr);
     while (Mix_PlayingMusic()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     sdl::CloseAudio();
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     fs::path folder = argc > 1 ? argv[1] : GAME_DIR;
+    if (argc > 2) gVolume = std::atoi(argv[2]);
     fs::path tmp = fs::temp_directory_path() / ("garonpa-loudness-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     struct Tune {
@@ -104,7 +108,9 @@ int main(int argc, char** argv) {
             int to = from == 0 ? 4 : std::min(t.bars, from + 8);
             std::printf(" %.1f", loudness::Gated(power, size_t(from * bar * kRate), size_t(to * bar * kRate), kRate));
         }
-        std::printf("\n");
+        size_t full = 0;
+        for (int16_t v : all) full += v >= 32767 || v <= -32767;
+        std::printf("\n  %zu samples at full scale\n", full);
     }
     fs::remove_all(tmp);
 }
