@@ -178,23 +178,32 @@ TEST_F(SdlSound, NoDeviceSyncEffectStillTakesItsLength) {
 }
 
 // A restart opens the tune again: the loaded one is reused, so a changed
-// file on disk does not matter, and it plays from its start once more.
+// file on disk does not matter, and it plays from its start once more,
+// whether it had ended (the loop) or was stopped on its note (the title's
+// tune, stopped for a match and opened at the next title).
 TEST_F(SdlSound, ReopenedTuneIsReusedAndStartsOver) {
-    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
-    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(Mix_PlayingMusic(), 0) << "the tune did not reach its end";
-    ASSERT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
-    std::ofstream(dir / "tune.MID", std::ios::trunc) << "no longer a tune";
-    ASSERT_EQ(mciSendStringA("open TUNE.mid alias MIDI", nullptr, 0, nullptr), 0);
-    std::uintmax_t before = Written();
-    ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    while (Written() < before + 88200 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(Loudest(before), kAudible) << "the reused tune did not play its note again";
+    for (bool toItsEnd : {true, false}) {
+        SCOPED_TRACE(toItsEnd ? "after its end" : "stopped on its note");
+        WriteTinyMidi(dir / "tune.MID");
+        ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+        std::uintmax_t start = Written();
+        ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // A tenth of a second into the note, or past the tune's end.
+        while ((toItsEnd ? Mix_PlayingMusic() != 0 : Written() < start + 17640) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Mix_PlayingMusic(), toItsEnd ? 0 : 1);
+        ASSERT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
+        std::ofstream(dir / "tune.MID", std::ios::trunc) << "no longer a tune";
+        ASSERT_EQ(mciSendStringA("open TUNE.mid alias MIDI", nullptr, 0, nullptr), 0);
+        std::uintmax_t before = Written();
+        ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        while (Written() < before + 88200 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GT(Loudest(before), kAudible) << "the reused tune did not play its note again";
+    }
 }
 
 // "close all" stops a reused tune as it does a fresh one.
