@@ -30,7 +30,7 @@ constexpr double kRate = 44100;  // the mixer's default output
 struct Capture {
     std::vector<int16_t> mix, effect;  // interleaved stereo, same length
     std::vector<int16_t> piece;        // the effect channel in this callback
-    std::vector<size_t> starts;        // frames where an effect began
+    std::vector<std::pair<size_t, size_t>> starts;  // frame where an effect began, its token
     std::atomic<size_t> frames{0};
     void* playing = nullptr;  // the hook's token of the effect last heard
     bool began = false;
@@ -46,7 +46,8 @@ void OnEffect(int, void* stream, int len, void* token) {
 void OnMix(int, void* stream, int len, void*) {
     auto* s = static_cast<int16_t*>(stream);
     size_t n = size_t(len) / 2;
-    if (gCap.began) gCap.starts.push_back(gCap.mix.size() / 2), gCap.began = false;
+    if (gCap.began) gCap.starts.push_back({gCap.mix.size() / 2, reinterpret_cast<size_t>(gCap.playing)});
+    gCap.began = false;
     gCap.mix.insert(gCap.mix.end(), s, s + n);
     gCap.piece.resize(n, 0);
     gCap.effect.insert(gCap.effect.end(), gCap.piece.begin(), gCap.piece.end());
@@ -79,16 +80,18 @@ Result Render(const std::string& tune, const std::vector<std::string>& effects, 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     size_t next = size_t(every * kRate);
     while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline) {
-        if (gCap.frames >= next) {
+        // One effect at a time, each hooked while the channel is idle, so
+        // that a late start cannot cut the last one off and drop the hook.
+        if (gCap.frames >= next && !Mix_Playing(0)) {
             const std::string& name = effects[played.size() % effects.size()];
             std::string path = std::string(GAME_DIR) + "/" + name + ".wav";
-            // The channel forgets its hooks when an effect ends, and the last
-            // one has ended: hooked before the start, none of it goes unheard.
+            // The channel forgets its hooks when an effect ends: hooked before
+            // the start, none of it goes unheard.
             void* token = reinterpret_cast<void*>(played.size() + 1);
             Mix_RegisterEffect(0, OnEffect, nullptr, token);
             sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT);
             played.push_back(name);
-            next += size_t(every * kRate);
+            next = gCap.frames + size_t(every * kRate);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -101,12 +104,13 @@ Result Render(const std::string& tune, const std::vector<std::string>& effects, 
     for (int16_t v : gCap.mix) r.fullScale += v >= 32767 || v <= -32767;
     std::vector<double> fxPower = loudness::WeightedPower(gCap.effect, kRate);
     std::vector<double> musicPower = loudness::WeightedPower(music, kRate);
-    for (size_t i = 0; i < gCap.starts.size() && i < played.size(); ++i) {
-        size_t from = gCap.starts[i], end = i + 1 < gCap.starts.size() ? gCap.starts[i + 1] : fxPower.size();
+    for (size_t i = 0; i < gCap.starts.size(); ++i) {
+        size_t from = gCap.starts[i].first;
+        size_t end = i + 1 < gCap.starts.size() ? gCap.starts[i + 1].first : fxPower.size();
         size_t to = from;
         for (size_t f = from; f < end; ++f)
             if (gCap.effect[2 * f] || gCap.effect[2 * f + 1]) to = f + 1;
-        r.spans.push_back({played[i], from, to});
+        r.spans.push_back({played.at(gCap.starts[i].second - 1), from, to});
         r.over.push_back(loudness::Gated(fxPower, from, to, kRate) - loudness::Gated(musicPower, from, to, kRate));
     }
     return r;
