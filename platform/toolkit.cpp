@@ -1,5 +1,6 @@
 #include "platform/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Pane::Create(int32_t width, int32_t height, uint32_t backColour) {
@@ -19,6 +20,44 @@ void Pane::SetWidth(double width) {
 void Pane::Repaint() {
     std::fill(surface_.px.begin(), surface_.px.end(), back);
     BitBlt(&surface_, 0, 0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
+    drawn_.clear();
+    for (const Label* l : labels) {
+        if (l->visible) PaintLabel(surface_, *l, 0, 0, surface_.w, surface_.h);
+        drawn_.push_back(*l);
+    }
+}
+
+void Pane::ShowLabels() {
+    Label never;
+    never.visible = false;
+    drawn_.resize(labels.size(), never);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& now = *labels[i];
+        Label& was = drawn_[i];
+        if (now == was) continue;
+        const bool moved = was.x != now.x || was.y != now.y || was.w != now.w || was.h != now.h;
+        if (was.visible && (moved || !now.visible)) RepaintArea(was.x, was.y, was.w, was.h);
+        if (now.visible) RepaintArea(now.x, now.y, now.w, now.h);
+        was = now;
+    }
+}
+
+// As a toolkit repaints an invalidated rectangle: background, picture and
+// every label on it, composed apart so that only the rectangle changes.
+void Pane::RepaintArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int32_t x1 = std::min(x + w, surface_.w), y1 = std::min(y + h, surface_.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    Surface area(x1 - x0, y1 - y0, back);
+    BitBlt(&area, -x0, -y0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
+    for (const Label* l : labels)
+        if (l->visible && l->x < x1 && l->x + l->w > x0 && l->y < y1 && l->y + l->h > y0)
+            PaintLabel(area, *l, -x0, -y0, area.w, area.h);
+    BitBlt(&surface_, x0, y0, area.w, area.h, &area, 0, 0, SRCCOPY);
+}
+
+void ShowLabels(Form& form) {
+    for (Pane* p : form.panes) p->ShowLabels();
 }
 
 namespace {
@@ -37,28 +76,30 @@ void Outline(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c,
 
 }  // namespace
 
-Surface Compose(const Form& form, const LabelPainter& paint) {
+Surface Compose(const Form& form) {
     Surface out(form.clientW, form.clientH, form.back);
     const Clip all{0, 0, out.w, out.h};
     BitBlt(&out, 0, 0, form.picture.w, form.picture.h, &form.picture, 0, 0, SRCCOPY);
     for (const Label* l : form.labels)
-        if (l->visible && paint) paint(out, *l, 0, 0, all.x1, all.y1);
+        if (l->visible) PaintLabel(out, *l, 0, 0, all.x1, all.y1);
+    auto shown = [](const Pane& p) { return p.visible && p.Dc()->w > 0 && p.Dc()->h > 0; };
+    // The border lies one pixel outside the surface so the pane keeps its
+    // full size; a pane next to it or under it still shows its whole inside.
     for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
         const Pane& p = **it;
-        if (!p.visible) continue;
+        if (shown(p) && p.border) Outline(out, p.x - 1, p.y - 1, p.Dc()->w + 2, p.Dc()->h + 2, Rgb(24, 40, 72), all);
+    }
+    for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
+        const Pane& p = **it;
+        if (!shown(p)) continue;
         const Surface* d = p.Dc();
-        if (d->w <= 0 || d->h <= 0) continue;
         BitBlt(&out, p.x, p.y, d->w, d->h, d, 0, 0, SRCCOPY);
-        // Child controls are clipped to their pane.
-        const Clip inside{p.x, p.y, p.x + d->w, p.y + d->h};
-        for (const Label* l : p.labels)
-            if (l->visible && paint) paint(out, *l, p.x, p.y, inside.x1, inside.y1);
         if (p.shape && p.shape->visible) {
+            // Child controls are clipped to their pane.
+            const Clip inside{p.x, p.y, p.x + d->w, p.y + d->h};
             const Shape& sh = *p.shape;
             Outline(out, p.x + sh.left, p.y + int32_t(std::lround(sh.top)), sh.w, sh.h, sh.color, inside);
         }
-        // The border lies one pixel outside the surface so the pane keeps its full size.
-        if (p.border) Outline(out, p.x - 1, p.y - 1, d->w + 2, d->h + 2, Rgb(24, 40, 72), all);
     }
     return out;
 }

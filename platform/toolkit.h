@@ -22,6 +22,8 @@ struct Label {
     uint32_t back = kBlack;
     Align align = Align::Left;
     Font font = Font::Default;
+
+    bool operator==(const Label&) const = default;
 };
 
 // The menu cursor: an unfilled outline whose top reads back exactly as set.
@@ -33,9 +35,10 @@ struct Shape {
 };
 
 // A picture pane. Its surface is pane-sized: the back colour with the
-// picture at the top-left. A pane that keeps its drawing (hidden back
-// buffer, picture sheet) never loses it; any other pane shows drawing at
-// once but a repaint brings back only its picture and labels.
+// picture at the top-left and its labels drawn on that, so what is drawn
+// into the pane afterwards goes over them. A pane that keeps its drawing
+// (hidden back buffer, picture sheet) never loses it; any other pane shows
+// drawing at once but a repaint brings back only its picture and labels.
 struct Pane {
     int32_t x = 0, y = 0;
     bool visible = true;
@@ -43,7 +46,7 @@ struct Pane {
     bool border = true;
     uint32_t back = kBlack;
     Surface picture;
-    std::vector<Label*> labels;  // drawn on the pane, under nothing else of it
+    std::vector<Label*> labels;  // drawn on the surface, under what is drawn later
     Shape* shape = nullptr;
 
     void Create(int32_t width, int32_t height, uint32_t backColour);
@@ -51,12 +54,20 @@ struct Pane {
     double Height() const { return surface_.h; }
     // Rounds half to even; a change repaints the surface.
     void SetWidth(double width);
-    void Repaint();  // surface = back colour + picture
+    void Repaint();  // surface = back colour + picture + labels
+    // Shows the labels changed since they were last drawn, as message
+    // processing does: the area each covered and covers is repainted from
+    // the picture and back colour with the labels on it, losing what else
+    // was drawn there.
+    void ShowLabels();
     Surface* Dc() { return &surface_; }
     const Surface* Dc() const { return &surface_; }
 
 private:
+    void RepaintArea(int32_t x, int32_t y, int32_t w, int32_t h);
+
     Surface surface_;
+    std::vector<Label> drawn_;  // each label as last drawn
 };
 
 struct Timer {
@@ -76,14 +87,21 @@ struct Form {
     std::vector<Pane*> panes;  // top of the stacking order first
 };
 
-// Draws one label's text into out, its place offset by (ox, oy) and cut at
-// (clipRight, clipBottom); the real backend renders with its font.
-using LabelPainter = std::function<void(Surface& out, const Label& label, int32_t ox,
-                                        int32_t oy, int32_t clipRight, int32_t clipBottom)>;
+// Draws one label into out, its place offset by (ox, oy) and cut at
+// (clipRight, clipBottom) and at out. The real backend renders with its
+// fonts; the headless one with the painter a test set, else not at all.
+void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_t clipRight,
+                int32_t clipBottom);
 
-// The window as it would show now: picture, labels, panes bottom-up with
-// their labels, shapes and borders. Both backends compose with it.
-Surface Compose(const Form& form, const LabelPainter& paint = {});
+// The window as it would show now: picture and labels, the panes' borders,
+// then the panes bottom-up with their shapes. A border lies outside its
+// pane and under every pane, so it never hides another pane's inside.
+// Both backends compose with it.
+Surface Compose(const Form& form);
+
+// What message processing does to the panes before showing them: their
+// changed labels are drawn.
+void ShowLabels(Form& form);
 
 // Shows the form centred on the screen and makes it the one whose close box
 // raises onUnload (which must end the program). With no display the real

@@ -1,10 +1,11 @@
 // One DoEvents of the real window showing a match screen: compose, labels,
-// and the texture upload and present when the frame changed. Needs a display
+// and the copy into the window surface and its update when the frame changed. Needs a display
 // (run it under xvfb-run, or with SDL_VIDEODRIVER=dummy for the software path).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/sdl/screen.h"
@@ -41,8 +42,11 @@ void BM_PresentChangedFrame(benchmark::State& state) {
         return;
     }
     M& m = MatchWindow();
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl::ShownRenderer(), &info) == 0) state.SetLabel(info.name);
+    // What shows it: the video driver, and the window surface's own path
+    // unless a texture stands behind it.
+    const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " window surface" +
+                   (accel && accel[0] == '0' ? "" : " (texture)"));
     uint32_t colour = 0;
     for (auto _ : state) {
         // As a game step does: the playfield differs from the frame shown.

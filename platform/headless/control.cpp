@@ -37,5 +37,6 @@ int64_t PumpCount() { return State().pumps; }
 void RequestClose() { State().closeRequested = true; }
 const Surface& Screen() { return State().screen; }
 void SetComposeOnPump(bool on) { State().composeOnPump = on; }
+void SetLabelPainter(LabelPainter paint) { State().labelPainter = std::move(paint); }
 
 }  // namespace headless

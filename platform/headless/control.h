@@ -9,6 +9,8 @@
 
 #include "platform/blit.h"
 
+struct Label;
+
 namespace headless {
 
 // Back to a fresh run: clock at 0 with auto-step 1, wall second 0, keys up,
@@ -51,5 +53,13 @@ const Surface& Screen();
 // Compose the screen at every DoEvents (off by default: it is slow to do
 // in whole-match tests).
 void SetComposeOnPump(bool on);
+
+// Draws one label into out, its place offset by (ox, oy), cut at
+// (clipRight, clipBottom) and at out; what PaintLabel calls.
+using LabelPainter = std::function<void(Surface& out, const Label& label, int32_t ox, int32_t oy,
+                                        int32_t clipRight, int32_t clipBottom)>;
+// The headless backend has no fonts: labels draw nothing unless a test
+// gives a painter.
+void SetLabelPainter(LabelPainter paint);
 
 }  // namespace headless

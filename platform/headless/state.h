@@ -26,6 +26,7 @@ struct BackendState {
     Form* form = nullptr;
     std::function<void()> onUnload;
     Surface screen;
+    LabelPainter labelPainter;
 };
 
 BackendState& State();

@@ -16,11 +16,17 @@ void DoEvents() {
     auto& s = headless::State();
     ++s.pumps;
     if (s.pump) s.pump();
+    if (s.form) ShowLabels(*s.form);
     if (s.form && s.composeOnPump) s.screen = Compose(*s.form);
     if (s.closeRequested && s.onUnload) {
         s.closeRequested = false;
         s.onUnload();
     }
+}
+
+void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_t clipRight, int32_t clipBottom) {
+    auto& s = headless::State();
+    if (s.labelPainter) s.labelPainter(out, label, ox, oy, clipRight, clipBottom);
 }
 
 void RefreshForm(Form& form) {

@@ -4,8 +4,8 @@
 
 namespace sdl {
 
-// The window ShowForm opened and its renderer; null when none is shown.
+// The window ShowForm opened; null when none is shown. Its window surface
+// holds the frame shown last.
 SDL_Window* ShownWindow();
-SDL_Renderer* ShownRenderer();
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
-// The real window: SDL2 video showing the composed form through a streaming
-// texture, the keyboard fed into the polled key array, and the close box.
+// The real window: SDL2 video showing the composed form through the window's
+// own surface (no GPU stack: a software GL alone costs more than the whole
+// game), the keyboard fed into the polled key array, and the close box.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -20,8 +21,6 @@ struct Screen {
     Form* form = nullptr;
     std::function<void()> onUnload;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     std::string caption;          // the caption the window shows
     std::vector<uint32_t> shown;  // the frame the window shows
     bool stale = true;            // the window lost its contents
@@ -51,18 +50,26 @@ bool Set(const char* name) {
     return v && *v;
 }
 
-// SDL falls back to a driver that shows nothing when it finds no display;
-// only a caller who names a driver gets one of those.
+// Only the kinds of display the environment names are tried: SDL would
+// otherwise fall back to a driver that shows nothing, and probing Wayland
+// with no runtime folder makes libwayland print its own complaint first.
+// Only a caller who names a driver (SDL_VIDEODRIVER) gets any other.
 void StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fatal(std::string("garonpa: no display: ") + SDL_GetError());
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !Set("SDL_VIDEODRIVER")) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        Fatal(Set("DISPLAY") || Set("WAYLAND_DISPLAY")
-                  ? "garonpa: no display: cannot reach the one DISPLAY or WAYLAND_DISPLAY names"
-                  : "garonpa: no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (!Set("SDL_VIDEODRIVER")) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool waylandReachable = Set("WAYLAND_DISPLAY") && (wayland[0] == '/' || Set("XDG_RUNTIME_DIR"));
+        std::string drivers;
+        if (Set("DISPLAY")) drivers = "x11";
+        if (waylandReachable) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+            Fatal("garonpa: no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        if (drivers.empty() || !SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) ||
+            SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            Fatal("garonpa: no display: cannot reach the one DISPLAY or WAYLAND_DISPLAY names");
+        return;
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fatal(std::string("garonpa: no display: ") + SDL_GetError());
 }
 
 void SetIcon(SDL_Window* w, Surface& icon) {
@@ -75,32 +82,48 @@ void SetIcon(SDL_Window* w, Surface& icon) {
 }
 
 void DropWindow() {
-    if (gScreen.texture) SDL_DestroyTexture(gScreen.texture);
-    if (gScreen.renderer) SDL_DestroyRenderer(gScreen.renderer);
     if (gScreen.window) SDL_DestroyWindow(gScreen.window);
-    gScreen.texture = nullptr;
-    gScreen.renderer = nullptr;
     gScreen.window = nullptr;
     gScreen.form = nullptr;
     gScreen.shown.clear();
 }
 
+// The size is fixed, but with no window manager nothing holds an X window
+// to its hints: any other size is undone at once, and nothing is shown at
+// it (a window surface of that size could be gigabytes).
+bool HoldSize(const Form& f) {
+    int32_t w = 0, h = 0;
+    SDL_GetWindowSize(gScreen.window, &w, &h);
+    if (w == f.clientW && h == f.clientH) return true;
+    SDL_SetWindowSize(gScreen.window, f.clientW, f.clientH);
+    SDL_GetWindowSize(gScreen.window, &w, &h);
+    return w == f.clientW && h == f.clientH;
+}
+
 // Shows the form as it is now. The title and match loops call this far more
 // often than anything changes, so an unchanged frame is not sent again.
 void Present(bool always) {
-    if (!gScreen.form || !gScreen.renderer) return;
+    if (!gScreen.form || !gScreen.window) return;
     Form& f = *gScreen.form;
     if (f.caption != gScreen.caption) {
         SDL_SetWindowTitle(gScreen.window, f.caption.c_str());
         gScreen.caption = f.caption;
     }
-    Surface frame = Compose(f, sdl::PaintLabel);
+    if (!HoldSize(f)) {
+        gScreen.stale = true;
+        return;
+    }
+    Surface frame = Compose(f);
     if (!always && !gScreen.stale && frame.px == gScreen.shown) return;
-    // The texture ignores the top byte, where the surfaces repeat blue.
-    SDL_UpdateTexture(gScreen.texture, nullptr, frame.px.data(), frame.w * 4);
-    SDL_RenderClear(gScreen.renderer);
-    SDL_RenderCopy(gScreen.renderer, gScreen.texture, nullptr, nullptr);
-    SDL_RenderPresent(gScreen.renderer);
+    SDL_Surface* out = SDL_GetWindowSurface(gScreen.window);
+    if (!out || out->w != frame.w || out->h != frame.h) {
+        gScreen.stale = true;
+        return;
+    }
+    // RGB888 ignores the top byte, where the surfaces repeat blue.
+    SDL_ConvertPixels(frame.w, frame.h, SDL_PIXELFORMAT_RGB888, frame.px.data(), frame.w * 4,
+                      out->format->format, out->pixels, out->pitch);
+    SDL_UpdateWindowSurface(gScreen.window);
     gScreen.shown = std::move(frame.px);
     gScreen.stale = false;
 }
@@ -109,8 +132,11 @@ void Present(bool always) {
 
 namespace sdl {
 SDL_Window* ShownWindow() { return gScreen.window; }
-SDL_Renderer* ShownRenderer() { return gScreen.renderer; }
 }  // namespace sdl
+
+void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_t clipRight, int32_t clipBottom) {
+    sdl::PaintLabel(out, label, ox, oy, clipRight, clipBottom);
+}
 
 void ShowForm(Form& form, std::function<void()> onUnload) {
     StartVideo();
@@ -120,12 +146,10 @@ void ShowForm(Form& form, std::function<void()> onUnload) {
                                       form.clientW, form.clientH, 0);
     if (!gScreen.window) Fatal(std::string("garonpa: cannot open the window: ") + SDL_GetError());
     SetIcon(gScreen.window, form.icon);
-    gScreen.renderer = SDL_CreateRenderer(gScreen.window, -1, 0);
-    if (!gScreen.renderer) gScreen.renderer = SDL_CreateRenderer(gScreen.window, -1, SDL_RENDERER_SOFTWARE);
-    if (gScreen.renderer)
-        gScreen.texture = SDL_CreateTexture(gScreen.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                            form.clientW, form.clientH);
-    if (!gScreen.texture) Fatal(std::string("garonpa: cannot draw into the window: ") + SDL_GetError());
+    // Without this SDL backs the window surface with a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(gScreen.window))
+        Fatal(std::string("garonpa: cannot draw into the window: ") + SDL_GetError());
     gScreen.form = &form;
     gScreen.onUnload = std::move(onUnload);
     gScreen.caption = form.caption;
@@ -149,7 +173,7 @@ void DoEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gScreen.closing = true;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 gScreen.stale = true;
             // A repaint brings back a pane's picture and labels, not what was drawn on it.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) repaint = true;
@@ -161,6 +185,7 @@ void DoEvents() {
     if (repaint && gScreen.form)
         for (Pane* p : gScreen.form->panes)
             if (!p->keepsDrawing) p->Repaint();
+    if (gScreen.form) ShowLabels(*gScreen.form);
     if (gScreen.closing && gScreen.form && gScreen.onUnload) {
         gScreen.closing = false;
         // Ends the program; it does not come back.

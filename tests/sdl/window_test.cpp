@@ -43,9 +43,13 @@ protected:
 
     // The pixel the window shows at (x, y), as 0x00RRGGBB.
     static uint32_t Shown(int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(sdl::ShownWindow());
+        EXPECT_NE(s, nullptr) << SDL_GetError();
+        if (!s) return 0;
         uint32_t p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(sdl::ShownRenderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0) << SDL_GetError();
+        SDL_ConvertPixels(1, 1, s->format->format,
+                          static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->pitch,
+                          SDL_PIXELFORMAT_RGB888, &p, 4);
         return p & 0xFFFFFFu;
     }
 
