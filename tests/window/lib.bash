@@ -111,10 +111,12 @@ close_game() {
     [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS; its log: $(cat "$WORK/game.log")"
 }
 
+# A failed kill (the game already gone) must not end the clean-up early
+# under set -e and leave the server running.
 cleanup() {
-    [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
+    [ -z "${GAME_PID:-}" ] || kill "$GAME_PID" 2>/dev/null || true
+    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
     rm -rf "$WORK"
 }
 
