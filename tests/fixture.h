@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,16 @@ inline std::string MakeProgramFolder() {
         fs::create_symlink(e.path(), dir / name);
     }
     return dir.string();
+}
+
+// A label painter for the headless backend, which has no fonts: the label's
+// box in its colour with one white pixel per byte of its text along the
+// box's top row, enough to see what was drawn, where and when.
+inline void BlockPainter(Surface& out, const Label& l, int32_t ox, int32_t oy, int32_t clipRight,
+                         int32_t clipBottom) {
+    for (int32_t y = std::max(oy + l.y, 0); y < std::min({oy + l.y + l.h, clipBottom, out.h}); ++y)
+        for (int32_t x = std::max(ox + l.x, 0); x < std::min({ox + l.x + l.w, clipRight, out.w}); ++x)
+            out.at(x, y) = (y == oy + l.y && x - ox - l.x < int32_t(l.text.size())) ? kWhite : l.color;
 }
 
 }  // namespace fixture

@@ -78,6 +78,9 @@ protected:
                 ++pumpsInWait;
                 if (pumpsInWait == 1) {
                     panel = *m->Main[2].Dc();
+                    Pane plain = m->Main[2];
+                    plain.Repaint();
+                    panelPlain = *plain.Dc();
                     fileAtOhy = std::filesystem::exists(M::RecordPath());
                 }
                 keys::SetHeld(VK_SPACE, true);
@@ -91,7 +94,8 @@ protected:
     int pumps = 0, pumpsInWait = 0;
     double widthAtFirstPump = 0;
     LineSeen seen[5];
-    Surface panel;  // the result panel as the wait for Space began
+    Surface panel;       // the result panel as the wait for Space began
+    Surface panelPlain;  // the same repainted: picture and labels only
     bool fileAtOhy = false;
 };
 
@@ -250,19 +254,26 @@ INSTANTIATE_TEST_SUITE_P(
 // out white on the panel and nothing else of it changes.
 class ShippedBannerTest : public EndTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ShippedBannerTest, LettersComeOutWhite) {
+// The letters cover the tally labels under them: the labels lie on the
+// panel's surface, and the banners are drawn after the last of them changed.
+TEST_P(ShippedBannerTest, LettersComeOutWhiteOverTheLabels) {
     const bool draw = GetParam();
+    headless::SetLabelPainter(fixture::BlockPainter);
+    // Shown, as the game is, so that message processing draws changed labels.
+    ShowForm(m->form, [] {});
     Ended({draw ? 0 : 1, 0, 0, 0}, {}, 0);
     Run();
+    const Surface& under = panelPlain;
     const Surface& picture = m->Main[2].picture;
     const Surface& mask = draw ? m->Pic.Drawn.picture : m->Pic.Jyaji.picture;
-    int32_t letters = 0, wrong = 0;
+    int32_t letters = 0, overLabels = 0, wrong = 0;
     auto check = [&](int32_t x, int32_t y, int32_t w, int32_t h, int32_t my) {
         for (int32_t j = 0; j < h; ++j)
             for (int32_t i = 0; i < w; ++i) {
                 bool black = mask.at(i, my + j) == kBlack;
-                uint32_t want = black ? kWhite : picture.at(x + i, y + j);
+                uint32_t want = black ? kWhite : under.at(x + i, y + j);
                 letters += black && picture.at(x + i, y + j) != kWhite;
+                overLabels += black && under.at(x + i, y + j) != picture.at(x + i, y + j);
                 wrong += panel.at(x + i, y + j) != want;
             }
     };
@@ -273,6 +284,7 @@ TEST_P(ShippedBannerTest, LettersComeOutWhite) {
         check(255, 100, 111, 38, 38);  // player 2 lost
     }
     EXPECT_GT(letters, 100);
+    EXPECT_GT(overLabels, 0);
     EXPECT_EQ(wrong, 0);
 }
 
