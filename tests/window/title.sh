@@ -1,4 +1,4 @@
-# The real game under Xvfb: its caption, the menu cursor moved by Down, and
+# The real game under Xvfb: its caption, no GL library, the menu cursor moved by Down, and
 # the close box ending the program with status 0.
 # Usage: bash title.sh PATH-TO-garonpa PATH-TO-garonpa_close_window
 set -euo pipefail
@@ -22,6 +22,10 @@ xprop -id "$WIN" _NET_WM_ICON | head -n1 | grep -q "Icon (32 x 32)" || fail "no 
 red="255,0,0"
 await_pixel "$WIN" 20 286 122 "$red"
 [ "$(pixel "$WORK/shot.png" 286 151)" != "$red" ] || fail "the second entry is marked before Down"
+
+# Shown with no GL stack: a software GL alone would triple the memory.
+gl=$(grep -E -c 'libGL|libEGL|libLLVM|_dri\.so' "/proc/$GAME_PID/maps" || true)
+[ "$gl" = 0 ] || fail "the game maps a GL library: $(grep -E -o '/[^ ]*(libGL|libEGL|libLLVM|_dri)[^ ]*' "/proc/$GAME_PID/maps" | sort -u)"
 
 # Down moves it 29 pixels to the second entry.
 tap Down
