@@ -1,8 +1,10 @@
 // The raster copy at the two sizes a frame is made of: the whole 409 x 225
-// playfield, and a 19 x 19 ball or item drawn as mask then picture.
+// playfield, beside memcpy of its rows, and a 19 x 19 ball or item drawn as
+// mask then picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/blit.h"
 
@@ -18,6 +20,18 @@ void BM_BitBltSrcCopy409x225(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 409 * 225 * int64_t(sizeof(uint32_t)));
 }
 BENCHMARK(BM_BitBltSrcCopy409x225);
+
+// The floor for the copy above: memcpy of the same rows.
+void BM_MemcpyRows409x225(benchmark::State& state) {
+    Surface src(409, 225, Rgb(90, 160, 230)), dst(409, 225, kBlack);
+    for (auto _ : state) {
+        for (int32_t r = 0; r < 225; ++r) std::memcpy(&dst.at(0, r), &src.at(0, r), 409 * sizeof(uint32_t));
+        benchmark::DoNotOptimize(dst.px.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 409 * 225 * int64_t(sizeof(uint32_t)));
+}
+BENCHMARK(BM_MemcpyRows409x225);
 
 // Mask with SRCERASE, then picture with exclusive or, onto a playfield-sized
 // buffer as in a frame.
