@@ -44,9 +44,9 @@ void Pane::ShowLabels() {
 
 // As a toolkit repaints an invalidated rectangle: background, picture and
 // every label on it, composed apart so that only the rectangle changes.
-void Pane::RepaintArea(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int32_t x1 = std::min(x + w, surface_.w), y1 = std::min(y + h, surface_.h);
+void Pane::RepaintArea(int32_t left, int32_t top, int32_t w, int32_t h) {
+    const int32_t x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int32_t x1 = std::min(left + w, surface_.w), y1 = std::min(top + h, surface_.h);
     if (x0 >= x1 || y0 >= y1) return;
     Surface area(x1 - x0, y1 - y0, back);
     BitBlt(&area, -x0, -y0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);

@@ -64,7 +64,7 @@ struct Pane {
     const Surface* Dc() const { return &surface_; }
 
 private:
-    void RepaintArea(int32_t x, int32_t y, int32_t w, int32_t h);
+    void RepaintArea(int32_t left, int32_t top, int32_t w, int32_t h);
 
     Surface surface_;
     std::vector<Label> drawn_;  // each label as last drawn
