@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void Pane::Create(int32_t width, int32_t height, uint32_t backColour) {
     back = backColour;
@@ -77,9 +78,25 @@ void Outline(Surface& s, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c,
 }  // namespace
 
 Surface Compose(const Form& form) {
-    Surface out(form.clientW, form.clientH, form.back);
+    Surface out;
+    Compose(form, out);
+    return out;
+}
+
+void Compose(const Form& form, Surface& out) {
+    if (out.w != form.clientW || out.h != form.clientH) out = Surface(form.clientW, form.clientH, form.back);
     const Clip all{0, 0, out.w, out.h};
-    BitBlt(&out, 0, 0, form.picture.w, form.picture.h, &form.picture, 0, 0, SRCCOPY);
+    // The picture, and the back colour where it does not reach.
+    const int32_t pw = std::clamp(form.picture.w, 0, out.w), ph = std::clamp(form.picture.h, 0, out.h);
+    for (int32_t y = 0; y < out.h; ++y) {
+        uint32_t* row = &out.at(0, y);
+        int32_t from = 0;
+        if (y < ph && pw > 0) {
+            std::memcpy(row, &form.picture.px[size_t(y) * size_t(form.picture.w)], size_t(pw) * sizeof(uint32_t));
+            from = pw;
+        }
+        std::fill(row + from, row + out.w, form.back);
+    }
     for (const Label* l : form.labels)
         if (l->visible) PaintLabel(out, *l, 0, 0, all.x1, all.y1);
     auto shown = [](const Pane& p) { return p.visible && p.Dc()->w > 0 && p.Dc()->h > 0; };
@@ -101,5 +118,4 @@ Surface Compose(const Form& form) {
             Outline(out, p.x + sh.left, p.y + int32_t(std::lround(sh.top)), sh.w, sh.h, sh.color, inside);
         }
     }
-    return out;
 }

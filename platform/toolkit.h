@@ -98,6 +98,8 @@ void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_
 // pane and under every pane, so it never hides another pane's inside.
 // Both backends compose with it.
 Surface Compose(const Form& form);
+// The same into out, whose pixels are reused when it has the client's size.
+void Compose(const Form& form, Surface& out);
 
 // What message processing does to the panes before showing them: their
 // changed labels are drawn.

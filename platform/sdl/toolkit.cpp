@@ -22,7 +22,8 @@ struct Screen {
     std::function<void()> onUnload;
     SDL_Window* window = nullptr;
     std::string caption;          // the caption the window shows
-    std::vector<uint32_t> shown;  // the frame the window shows
+    Surface frame;                // the frame composed last
+    Surface shown;                // the frame the window shows
     bool stale = true;            // the window lost its contents
     bool closing = false;
 };
@@ -85,7 +86,7 @@ void DropWindow() {
     if (gScreen.window) SDL_DestroyWindow(gScreen.window);
     gScreen.window = nullptr;
     gScreen.form = nullptr;
-    gScreen.shown.clear();
+    gScreen.shown = Surface();
 }
 
 // The size is fixed, but with no window manager nothing holds an X window
@@ -113,8 +114,9 @@ void Present(bool always) {
         gScreen.stale = true;
         return;
     }
-    Surface frame = Compose(f);
-    if (!always && !gScreen.stale && frame.px == gScreen.shown) return;
+    Surface& frame = gScreen.frame;
+    Compose(f, frame);
+    if (!always && !gScreen.stale && frame.px == gScreen.shown.px) return;
     SDL_Surface* out = SDL_GetWindowSurface(gScreen.window);
     if (!out || out->w != frame.w || out->h != frame.h) {
         gScreen.stale = true;
@@ -124,7 +126,7 @@ void Present(bool always) {
     SDL_ConvertPixels(frame.w, frame.h, SDL_PIXELFORMAT_RGB888, frame.px.data(), frame.w * 4,
                       out->format->format, out->pixels, out->pitch);
     SDL_UpdateWindowSurface(gScreen.window);
-    gScreen.shown = std::move(frame.px);
+    std::swap(gScreen.shown, frame);
     gScreen.stale = false;
 }
 
