@@ -148,8 +148,10 @@ void ShowForm(Form& form, std::function<void()> onUnload) {
                                       form.clientW, form.clientH, 0);
     if (!gScreen.window) Fatal(std::string("garonpa: cannot open the window: ") + SDL_GetError());
     SetIcon(gScreen.window, form.icon);
-    // Without this SDL backs the window surface with a GL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without this SDL backs the window surface with a GL texture. Its
+    // Wayland driver has no surface of its own and needs the texture.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(gScreen.window))
         Fatal(std::string("garonpa: cannot draw into the window: ") + SDL_GetError());
     gScreen.form = &form;
