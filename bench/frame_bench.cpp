@@ -125,10 +125,7 @@ void BM_GameStep(benchmark::State& state) {
     auto m = TwoPlayersTenItems();
     for (auto _ : state) {
         KeepInPlay(*m);
-        m->Evt1();
-        m->Evt2();
-        m->Evt4();
-        m->Evt5();
+        m->Step();
     }
 }
 BENCHMARK(BM_GameStep);

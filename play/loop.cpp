@@ -16,14 +16,20 @@ void M::Gamest() {
         // Counted from a fresh reading, so time spent in MidiLoop this turn
         // does not shorten the wait for the next step.
         lastStep = timeGetTime();
-        Evt1();
-        Evt2();
-        Evt4();
-        if (OneP == 0) Evt5();
-        if (OneP == 1) Evt7();
+        Step();
         // Tested only after a whole step, and left without processing messages.
         if (P1Out == 1 && P2Out == 1) break;
         DoEvents();
     }
     EndOfMatch();
+}
+
+// Drawing first, so each frame shows players and balls where the last step
+// left them; the two tests of OneP are separate, as the game writes them.
+void M::Step() {
+    Evt1();
+    Evt2();
+    Evt4();
+    if (OneP == 0) Evt5();
+    if (OneP == 1) Evt7();
 }

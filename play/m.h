@@ -31,6 +31,8 @@ public:
     [[noreturn]] void Quit(); // "close all", unload Pic and M, end
     void SetCaption();
     void Gamest();
+    // One game step: Evt1, Evt2, Evt4, then Evt5 (two players) or Evt7 (one).
+    void Step();
     void EndOfMatch();        // the second half of Gamest
     void Evt1();
     void Evt2();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/random_queue.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -25,10 +24,10 @@ protected:
         }
     }
     int Hits(std::vector<float> r = std::vector<float>(2, 0.5f)) {
-        random_queue::Push(r);
-        const int before = random_queue::Draws();
+        headless::QueueRandom(r);
+        const int before = headless::RandomDraws();
         m->Evt4();
-        return random_queue::Draws() - before;
+        return headless::RandomDraws() - before;
     }
 };
 

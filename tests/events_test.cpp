@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/random_queue.h"
 #include "platform/sound.h"
 #include "tests/fixture.h"
 
@@ -111,11 +110,11 @@ TEST_P(EventDrawTest, CodeFromSevenTimesR) {
     m->EvtNo = 3;
     m->Evn.text = "";
     headless::SoundLog().clear();
-    random_queue::Clear();
-    random_queue::Push({c.r});
+    headless::ClearRandom();
+    headless::QueueRandom({c.r});
     m->Evt6();
-    EXPECT_EQ(random_queue::Reseeds(), 1);
-    EXPECT_EQ(random_queue::Draws(), 1);
+    EXPECT_EQ(headless::Reseeds(), 1);
+    EXPECT_EQ(headless::RandomDraws(), 1);
     EXPECT_EQ(m->EvtNo, c.code);
     EXPECT_EQ(m->Evn.text, m->EvtName[size_t(c.code)]);
     EXPECT_FALSE(m->Evn.text.empty());
@@ -141,7 +140,7 @@ TEST_F(EventClockTest, RepeatedEventIsAnnouncedAgain) {
     m->EvtNo = 3;
     m->Evn.text = "";
     headless::SoundLog().clear();
-    random_queue::Push({3.0f / 7.0f});
+    headless::QueueRandom({3.0f / 7.0f});
     m->Evt6();
     EXPECT_EQ(m->EvtNo, 3);
     EXPECT_EQ(m->Evn.text, "糞のみ");

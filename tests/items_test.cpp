@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/random_queue.h"
 #include "platform/sound.h"
 #include "tests/fixture.h"
 
@@ -90,7 +89,7 @@ TEST_P(CatchKind, PlaysCountsAndRespawns) {
     } else {
         PutItem(190, 180, k.kind);
     }
-    random_queue::Push({0.5f, 0.5f, 0.5f});
+    headless::QueueRandom({0.5f, 0.5f, 0.5f});
     Step();
     EXPECT_EQ(Effects(), std::vector<std::string>{std::string(k.effect) + ":0"});
     // Counts in the order gold, meat, vegetable, dung.
@@ -166,7 +165,7 @@ TEST_P(ItemFlight, OnTickTwoAndRespawnedFrom210) {
     PutItem(100, f.y);
     m->ItemVy[0] = f.vy;
     m->ItemVx[0] = 4;
-    random_queue::Push({0.5f, 0.5f, 0.5f});
+    headless::QueueRandom({0.5f, 0.5f, 0.5f});
     Step();
     EXPECT_EQ(m->ItemY[0], f.expectY);
     if (f.expectY == 22) EXPECT_EQ(m->ItemX[0], 10);  // respawned at the left corner
@@ -182,7 +181,7 @@ TEST_F(ItemsTest, ACaughtItemTakesItsFirstFlightStepInTheSameCall) {
     m->AnimTick = 2;
     PutItem(190, 180);
     m->ItemVy[0] = 10;
-    random_queue::Push({0.5f, 0.5f, 0.5f});
+    headless::QueueRandom({0.5f, 0.5f, 0.5f});
     Step();
     EXPECT_EQ(m->P1Gold, 1);
     // Respawned at (10, 22) with speeds 6 and 8, then one flight step.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/random_queue.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -22,10 +21,10 @@ protected:
         m->AnimTick = 1;  // no jump step unless a test asks for one
     }
     int DrawsOf(const std::vector<float>& r) {
-        random_queue::Push(r);
-        const int before = random_queue::Draws();
+        headless::QueueRandom(r);
+        const int before = headless::RandomDraws();
         m->Evt2();
-        return random_queue::Draws() - before;
+        return headless::RandomDraws() - before;
     }
 };
 

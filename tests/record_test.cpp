@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/random_queue.h"
 #include "platform/textfile.h"
 #include "tests/fixture.h"
 
@@ -189,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
                          ::testing::Values(0, 1, 1234567, 2147483647 - 95000));
 
 TEST_F(RecordTest, WrittenFileIsSixtyTwoNumbersEachEndingCrLf) {
-    random_queue::Clear();
+    headless::ClearRandom();
     m->HiScore = 1234;
     m->HISAVE();
-    EXPECT_EQ(random_queue::Reseeds(), 1);
-    EXPECT_EQ(random_queue::Draws(), 120);
+    EXPECT_EQ(headless::Reseeds(), 1);
+    EXPECT_EQ(headless::RandomDraws(), 120);
 
     const std::string text = ReadFile(Path());
     std::vector<std::string> lines;
@@ -229,7 +228,7 @@ TEST_F(RecordTest, WrittenFileIsSixtyTwoNumbersEachEndingCrLf) {
 // Decoys are 95000 b - 95000 a in double, a drawn first, to the nearest,
 // halves to the even neighbour.
 TEST_F(RecordTest, DecoysFromTwoDraws) {
-    random_queue::Push({0.0f, 0.1875f,     // 17812.5
+    headless::QueueRandom({0.0f, 0.1875f,     // 17812.5
                         0.1875f, 0.0f,     // -17812.5
                         0.0f, 0.0625f,     // 5937.5
                         0.25f, 0.75f,      // 47500
@@ -261,7 +260,7 @@ TEST_P(RecordOverflowTest, MaskedSumBeyond32BitsKeepsTheOldFile) {
     std::vector<float> draws(2 * M::MaskingSlot, 0.5f);
     draws.push_back(c.a);
     draws.push_back(c.b);
-    random_queue::Push(draws);
+    headless::QueueRandom(draws);
     m->HiScore = record;
     m->HISAVE();
     EXPECT_EQ(m->HiScore, record);

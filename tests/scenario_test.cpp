@@ -5,13 +5,13 @@
 //   set VAR VALUE              before the first step
 //   at N set VAR VALUE         before step N
 //   hold A[-B] KEY...          keys held during steps A..B (Left Right Up S Z X Esc)
-//   random N Evt1|Evt2 R...    queued just before that call of step N
+//   random N Evt1|Evt2 R...    drawn in step N, from that call on; all must be drawn
 //   expect N VAR VALUE         after step N (a real is compared exactly)
 //   sounds N [NAME:WAIT]...    the effects started during step N, in order
 //   ends N                     Esc ends the program in step N
 //   steps N                    run at least N steps
 //
-// A game step is Evt1, Evt2, Evt4, then Evt5 (two players) or Evt7 (one).
+// Each step is the game's own M::Step, so a wrong order of its calls shows.
 // The clock stands still, so the event clock never counts a second.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 
 #include "platform/headless/control.h"
 #include "platform/keys.h"
-#include "platform/random_queue.h"
 #include "platform/sound.h"
 #include "tests/fixture.h"
 
@@ -112,7 +111,7 @@ int32_t KeyCode(const std::string& name) {
 
 struct Setting { int step; std::string var, value; };
 struct Hold { int from, to; std::vector<int32_t> keys; };
-struct Draws { int step; bool beforeEvt2; std::vector<float> values; };
+struct Draws { int step; bool evt2; std::vector<float> values; };
 struct Expect { int step; std::string var, value; int line; };
 struct Sounds { int step; std::vector<std::string> effects; int line; };
 
@@ -227,24 +226,20 @@ TEST_P(Scenario, Plays) {
         for (const auto& h : s.holds)
             if (h.from <= n && n <= h.to)
                 for (int32_t k : h.keys) keys::SetHeld(k, true);
-        auto queue = [&](bool beforeEvt2) {
+        // The step draws them in this order: Evt1's before Evt2's.
+        for (bool evt2 : {false, true})
             for (const auto& d : s.draws)
-                if (d.step == n && d.beforeEvt2 == beforeEvt2) random_queue::Push(d.values);
-        };
+                if (d.step == n && d.evt2 == evt2) headless::QueueRandom(d.values);
 
         const size_t logFrom = headless::SoundLog().size();
         try {
-            queue(false);
-            m->Evt1();
-            queue(true);
-            m->Evt2();
-            m->Evt4();
-            if (m->OneP == 0) m->Evt5();
-            if (m->OneP == 1) m->Evt7();
+            m->Step();
         } catch (const ProgramEnded&) {
             ended = n;
             EXPECT_TRUE(CloseAllSince(logFrom)) << "step " << n << ": no \"close all\" before the end";
         }
+        EXPECT_EQ(headless::QueuedRandomLeft(), 0u) << "step " << n << " left scripted random values undrawn";
+        headless::ClearRandom();
 
         for (const auto& e : s.expects) {
             if (e.step != n) continue;

@@ -1,7 +1,6 @@
 // The reset to a match's start and the item spawn.
 #include <cmath>
 
-#include "platform/random_queue.h"
 #include "tests/fixture.h"
 
 using StateTest = GameTest;
@@ -59,14 +58,14 @@ TEST_F(StateTest, NewGameLeavesWhatTheNextMatchCarriesOn) {
 // A reset spawns all ten items from the reseeded sequence, three draws each,
 // and never forces their kind whatever event ended the last match.
 TEST_F(StateTest, NewGameSpawnsTenUnforcedItemsAfterReseeding) {
-    random_queue::Clear();
+    headless::ClearRandom();
     std::vector<float> r;
     for (int slot = 0; slot < 10; ++slot) r.insert(r.end(), {0.5f, 0.5f, 0.5f});  // roll 2: vegetable
-    random_queue::Push(r);
+    headless::QueueRandom(r);
     m->EvtNo = 3;  // only dung
     m->NewGame();
-    EXPECT_EQ(random_queue::Reseeds(), 1);
-    EXPECT_EQ(random_queue::Draws(), 30);
+    EXPECT_EQ(headless::Reseeds(), 1);
+    EXPECT_EQ(headless::RandomDraws(), 30);
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(m->ItemKind[i], 2) << i;
         EXPECT_EQ(m->ItemX[i], 10);
@@ -89,10 +88,10 @@ TEST_P(SpawnTest, ThreeDrawsGiveSpeedsCornerAndKind) {
     const SpawnCase& c = GetParam();
     m->ItemY[3] = 150;
     m->EvtNo = c.evt;
-    random_queue::Clear();
-    random_queue::Push({c.r1, c.r2, c.r3, 0.99f});
+    headless::ClearRandom();
+    headless::QueueRandom({c.r1, c.r2, c.r3, 0.99f});
     m->MONONE(3);
-    EXPECT_EQ(random_queue::Draws(), 3);
+    EXPECT_EQ(headless::RandomDraws(), 3);
     EXPECT_EQ(m->ItemVx[3], c.vx);
     EXPECT_EQ(m->ItemVy[3], c.vy);
     EXPECT_EQ(m->ItemX[3], c.x);

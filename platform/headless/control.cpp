@@ -2,7 +2,6 @@
 
 #include "platform/headless/state.h"
 #include "platform/keys.h"
-#include "platform/random_queue.h"
 
 namespace headless {
 
@@ -14,7 +13,6 @@ BackendState& State() {
 void Reset() {
     State() = BackendState{};
     keys::ReleaseAll();
-    random_queue::Clear();
 }
 
 void SetClock(uint32_t ms) { State().clock = ms; }
@@ -38,5 +36,17 @@ void RequestClose() { State().closeRequested = true; }
 const Surface& Screen() { return State().screen; }
 void SetComposeOnPump(bool on) { State().composeOnPump = on; }
 void SetLabelPainter(LabelPainter paint) { State().labelPainter = std::move(paint); }
+
+void QueueRandom(const std::vector<float>& values) {
+    State().scripted.insert(State().scripted.end(), values.begin(), values.end());
+}
+void ClearRandom() {
+    State().scripted.clear();
+    State().draws = 0;
+    State().reseeds = 0;
+}
+size_t QueuedRandomLeft() { return State().scripted.size(); }
+int RandomDraws() { return State().draws; }
+int Reseeds() { return State().reseeds; }
 
 }  // namespace headless

@@ -2,6 +2,7 @@
 // wall clock derived from it, scripted keys, a record of every sound call,
 // and hooks into message processing. Only tests and benchmarks include it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,5 +62,14 @@ using LabelPainter = std::function<void(Surface& out, const Label& label, int32_
 // The headless backend has no fonts: labels draw nothing unless a test
 // gives a painter.
 void SetLabelPainter(LabelPainter paint);
+
+// Scripted random values: Rnd hands these out, in order, before the
+// generator's own.
+void QueueRandom(const std::vector<float>& values);
+// Drops the queued values and zeroes both counts below.
+void ClearRandom();
+size_t QueuedRandomLeft();
+int RandomDraws();  // Rnd calls since the last Reset or ClearRandom
+int Reseeds();      // Randomize calls since the last Reset or ClearRandom
 
 }  // namespace headless

@@ -1,6 +1,7 @@
 // The headless backend's own state, shared by its files.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct BackendState {
     std::function<void()> onUnload;
     Surface screen;
     LabelPainter labelPainter;
+    std::deque<float> scripted;
+    int draws = 0, reseeds = 0;
 };
 
 BackendState& State();
