@@ -50,15 +50,10 @@ void CopyRows(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
     }
 }
 
-uint64_t calls = 0;
-
 }  // namespace
 
-uint64_t BitBltCount() { return calls; }
-
-int32_t BitBlt(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
-               const Surface* src, int32_t sx, int32_t sy, uint32_t rop) {
-    ++calls;
+int32_t RasterCopy(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
+                   const Surface* src, int32_t sx, int32_t sy, uint32_t rop) {
     if (!dst || !src || w <= 0 || h <= 0) return 0;
     switch (rop) {
     case SRCCOPY:

@@ -17,3 +17,6 @@ void ReleaseAll();
 
 // Below -256 (top bit set) while the key is held, 0 otherwise.
 int16_t GetAsyncKeyState(int32_t vk);
+
+// The game's test of a held key: GetAsyncKeyState below -256.
+inline bool KeyHeld(int32_t vk) { return GetAsyncKeyState(vk) < -256; }

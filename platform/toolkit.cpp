@@ -20,7 +20,7 @@ void Pane::SetWidth(double width) {
 
 void Pane::Repaint() {
     std::fill(surface_.px.begin(), surface_.px.end(), back);
-    BitBlt(&surface_, 0, 0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
+    RasterCopy(&surface_, 0, 0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
     drawn_.clear();
     for (const Label* l : labels) {
         if (l->visible) PaintLabel(surface_, *l, 0, 0, surface_.w, surface_.h);
@@ -50,11 +50,11 @@ void Pane::RepaintArea(int32_t left, int32_t top, int32_t w, int32_t h) {
     const int32_t x1 = std::min(left + w, surface_.w), y1 = std::min(top + h, surface_.h);
     if (x0 >= x1 || y0 >= y1) return;
     Surface area(x1 - x0, y1 - y0, back);
-    BitBlt(&area, -x0, -y0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
+    RasterCopy(&area, -x0, -y0, picture.w, picture.h, &picture, 0, 0, SRCCOPY);
     for (const Label* l : labels)
         if (l->visible && l->x < x1 && l->x + l->w > x0 && l->y < y1 && l->y + l->h > y0)
             PaintLabel(area, *l, -x0, -y0, area.w, area.h);
-    BitBlt(&surface_, x0, y0, area.w, area.h, &area, 0, 0, SRCCOPY);
+    RasterCopy(&surface_, x0, y0, area.w, area.h, &area, 0, 0, SRCCOPY);
 }
 
 void ShowLabels(Form& form) {
@@ -110,7 +110,7 @@ void Compose(const Form& form, Surface& out) {
         const Pane& p = **it;
         if (!shown(p)) continue;
         const Surface* d = p.Dc();
-        BitBlt(&out, p.x, p.y, d->w, d->h, d, 0, 0, SRCCOPY);
+        RasterCopy(&out, p.x, p.y, d->w, d->h, d, 0, 0, SRCCOPY);
         if (p.shape && p.shape->visible) {
             // Child controls are clipped to their pane.
             const Clip inside{p.x, p.y, p.x + d->w, p.y + d->h};

@@ -130,6 +130,7 @@ public:
 
 private:
     void BuildWindow();
+    void Release();  // "close all", unload Pic: the start of Quit and Unload
     void Tally();  // the tally loop of the end of the match
     void Banners();
     // A catch of item I: its kind's effect, one more in that player's count

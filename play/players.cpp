@@ -1,15 +1,8 @@
 // The players' step: keys, walking, jumps, the animation and speed level.
 #include "platform/keys.h"
 #include "platform/random.h"
-#include "platform/sound.h"
 #include "play/m.h"
 #include "play/round.h"
-
-namespace {
-
-bool Held(int32_t vk) { return GetAsyncKeyState(vk) < -256; }
-
-}  // namespace
 
 void M::Evt2() {
     // 1. A push lasts one step: it is 0 whenever no walk key is held.
@@ -19,19 +12,19 @@ void M::Evt2() {
     // 2. Player 1. Each push takes its own draw, so Left and Right held
     //    together draw twice and the rightward push wins.
     if (P1Out == 0 && EvtNo != 1) {
-        if (Held(VK_LEFT)) {
+        if (KeyHeld(VK_LEFT)) {
             P1X -= 3;
             // Formed in double, stored once as a real: the fraction carries
             // into ball 1's sideways speed at a bounce.
             P1Push = float(-6.0 - 3.0 * double(Rnd()));
             P1Face = 1;
         }
-        if (Held(VK_RIGHT)) {
+        if (KeyHeld(VK_RIGHT)) {
             P1X += 3;
             P1Push = float(6.0 + 3.0 * double(Rnd()));
             P1Face = 0;
         }
-        if (Held(VK_UP) && P1InJump == 0) {
+        if (KeyHeld(VK_UP) && P1InJump == 0) {
             P1Jump = 10;
             P1InJump = 1;
         }
@@ -39,16 +32,16 @@ void M::Evt2() {
 
     // 3. Player 2: the jump key comes first, and the push is a whole number.
     if (P2Out == 0 && EvtNo != 2) {
-        if (Held(VK_S) && P2InJump == 0) {
+        if (KeyHeld(VK_S) && P2InJump == 0) {
             P2Jump = 10;
             P2InJump = 1;
         }
-        if (Held(VK_Z)) {
+        if (KeyHeld(VK_Z)) {
             P2X = int16_t(P2X - 3);
             P2Face = 1;
             P2Push = int16_t(RoundEven(-6.0 - 3.0 * double(Rnd())));
         }
-        if (Held(VK_X)) {
+        if (KeyHeld(VK_X)) {
             P2X = int16_t(P2X + 3);
             P2Face = 0;
             P2Push = int16_t(RoundEven(6.0 + 3.0 * double(Rnd())));
@@ -99,10 +92,5 @@ void M::Evt2() {
     }
 
     // 9. Esc: the rest of this step (balls, events, levels) never runs.
-    if (Held(VK_ESCAPE)) {
-        mciSendStringA("close all", nullptr, 0, nullptr);
-        Pic.Unload();
-        // M's Unload event does the same once more and ends the program.
-        Unload();
-    }
+    if (KeyHeld(VK_ESCAPE)) Quit();
 }

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/toolkit.h"
 #include "play/m.h"
+#include "play/sprite.h"
 #include "sound/game.h"
 
 void M::EndOfMatch() {
@@ -32,7 +33,7 @@ void M::EndOfMatch() {
 
     // Tested before any message is processed: a Space still held from the
     // tally ends the wait at once.
-    while (!(GetAsyncKeyState(VK_SPACE) < -256)) DoEvents();
+    while (!KeyHeld(VK_SPACE)) DoEvents();
     // The same file as "ohy": names are matched without regard to case.
     Game::PlayWav("Ohy", -1);
 
@@ -75,22 +76,17 @@ void M::Tally() {
 // the window colour, and a repaint of the panel does not bring it back.
 void M::Banners() {
     Surface* dc = Main[2].Dc();
-    auto sprite = [dc](int32_t x, int32_t y, int32_t w, int32_t h, Pane& src, int32_t mx, int32_t my,
-                       int32_t px, int32_t py) {
-        BitBlt(dc, x, y, w, h, src.Dc(), mx, my, SRCERASE);
-        BitBlt(dc, x, y, w, h, src.Dc(), px, py, ROP_XOR);
-    };
     // Rows 0..37 of Jyaji hold the winner's banner, rows 38..75 the loser's;
     // player 1's side is at x 50, player 2's at x 255.
     if (P1Line > P2Line) {
-        sprite(255, 100, 111, 38, Pic.Jyaji, 0, 38, 112, 38);
-        sprite(50, 100, 111, 38, Pic.Jyaji, 0, 0, 112, 0);
+        Sprite(dc, 255, 100, 111, 38, Pic.Jyaji, 0, 38, Pic.Jyaji, 112, 38);
+        Sprite(dc, 50, 100, 111, 38, Pic.Jyaji, 0, 0, Pic.Jyaji, 112, 0);
     }
     if (P1Line < P2Line) {
-        sprite(255, 100, 111, 38, Pic.Jyaji, 0, 0, 112, 0);
-        sprite(50, 100, 111, 38, Pic.Jyaji, 0, 38, 112, 38);
+        Sprite(dc, 255, 100, 111, 38, Pic.Jyaji, 0, 0, Pic.Jyaji, 112, 0);
+        Sprite(dc, 50, 100, 111, 38, Pic.Jyaji, 0, 38, Pic.Jyaji, 112, 38);
     }
-    if (P1Line == P2Line) sprite(55, 99, 305, 40, Pic.Drawn, 0, 0, 0, 40);
+    if (P1Line == P2Line) Sprite(dc, 55, 99, 305, 40, Pic.Drawn, 0, 0, Pic.Drawn, 0, 40);
 }
 
 namespace {

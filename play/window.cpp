@@ -24,8 +24,6 @@ void Place(Label& l, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour
     l.text = text;
 }
 
-bool Held(int32_t vk) { return GetAsyncKeyState(vk) < -256; }
-
 }  // namespace
 
 M::M() {
@@ -115,16 +113,16 @@ void M::AllTimer() {
 void M::MenuLoop() {
     for (;;) {
         Game::MidiLoop();
-        if (Held(VK_UP) && Sen.top != 122) {
+        if (KeyHeld(VK_UP) && Sen.top != 122) {
             for (int i = 0; i < 29; ++i) Sen.top = Sen.top - 1;
             // Played to its end: that is what paces a held key.
             Game::PlayWav("aha", -1);
         }
-        if (Held(VK_DOWN) && Sen.top != 180) {
+        if (KeyHeld(VK_DOWN) && Sen.top != 180) {
             for (int i = 0; i < 29; ++i) Sen.top = Sen.top + 1;
             Game::PlayWav("aha", -1);
         }
-        if (Held(VK_SPACE)) {
+        if (KeyHeld(VK_SPACE)) {
             if (Sen.top == 122) {
                 Game::PlayWav("ohy", -1);
                 P2Out = 1;
@@ -150,17 +148,21 @@ void M::MenuLoop() {
 }
 
 void M::Quit() {
-    mciSendStringA("close all", nullptr, 0, nullptr);
-    Pic.Unload();
+    Release();
     // Unloading M raises its Unload event, which ends the program there.
     Unload();
 }
 
 void M::Unload() {
-    mciSendStringA("close all", nullptr, 0, nullptr);
-    Pic.Unload();
+    Release();
     UnloadForm(form);
     EndProgram();
+}
+
+// How every way out begins: the media control closed, Pic unloaded.
+void M::Release() {
+    mciSendStringA("close all", nullptr, 0, nullptr);
+    Pic.Unload();
 }
 
 void M::Wait(const int32_t& Chn) {

@@ -191,9 +191,9 @@ TEST_P(CopyCountTest, CopiesFollowPlayersInAndItems) {
     m->EvtNo = c.evt;
     m->OneP = c.oneP;
     m->Level = c.level;
-    uint64_t before = BitBltCount();
+    uint64_t before = headless::BitBltCount();
     m->Evt1();
-    EXPECT_EQ(BitBltCount() - before, c.copies + 1);
+    EXPECT_EQ(headless::BitBltCount() - before, c.copies + 1);
     EXPECT_EQ(m->Extra, c.extra);
 }
 

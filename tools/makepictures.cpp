@@ -1,10 +1,9 @@
 // Draws every picture of the game into a folder: the window's frame, splash,
 // title and result panel, and the picture sheet's sprites with their masks.
 // Usage: makepictures <folder>. The output is the same on every run; the
-// Japanese texts come from IPAGothic (found through fontconfig) via SDL2_ttf.
+// Japanese texts come from IPAGothic (found as the game finds it) via SDL2_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/blit.h"
+#include "platform/sdl/text.h"
 
 namespace {
 
@@ -161,22 +161,8 @@ class Fonts {
 public:
     Fonts() {
         if (TTF_Init() != 0) Die(std::string("TTF_Init: ") + TTF_GetError());
-        FcInit();
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result;
-        FcPattern* match = FcFontMatch(nullptr, pat, &result);
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        // fontconfig always answers with some font; only IPAGothic will do.
-        if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
-            FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch ||
-            std::string(reinterpret_cast<const char*>(family)) != "IPAGothic")
-            Die("IPAGothic not found (fonts-ipafont-gothic)");
-        path_ = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-        FcPatternDestroy(pat);
+        path_ = sdl::FontFile("IPAGothic");
+        if (path_.empty()) Die("IPAGothic not found (fonts-ipafont-gothic)");
     }
     ~Fonts() {
         for (auto& [key, f] : open_) TTF_CloseFont(f);

@@ -48,5 +48,6 @@ void ClearRandom() {
 size_t QueuedRandomLeft() { return State().scripted.size(); }
 int RandomDraws() { return State().draws; }
 int Reseeds() { return State().reseeds; }
+uint64_t BitBltCount() { return State().bitBlts; }
 
 }  // namespace headless

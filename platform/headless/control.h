@@ -72,4 +72,7 @@ size_t QueuedRandomLeft();
 int RandomDraws();  // Rnd calls since the last Reset or ClearRandom
 int Reseeds();      // Randomize calls since the last Reset or ClearRandom
 
+// BitBlt calls since the last Reset; the window's own composing copies without it.
+uint64_t BitBltCount();
+
 }  // namespace headless

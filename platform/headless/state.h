@@ -30,6 +30,7 @@ struct BackendState {
     LabelPainter labelPainter;
     std::deque<float> scripted;
     int draws = 0, reseeds = 0;
+    uint64_t bitBlts = 0;
 };
 
 BackendState& State();

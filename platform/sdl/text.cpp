@@ -33,33 +33,8 @@ std::unordered_map<std::string, Ink> gInk;
 // Counts and seconds keep making new texts; a full cache starts over.
 constexpr size_t kMaxInk = 1024;
 
-// The file of the installed font of exactly this family, or empty:
-// fontconfig always answers with something, so the family is checked.
-std::string FindFont(const char* family) {
-    std::string file;
-    if (!FcInit()) return file;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pat) return file;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    if (match) {
-        bool same = false;
-        FcChar8* name = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-            if (std::string(reinterpret_cast<char*>(name)) == family) same = true;
-        FcChar8* path = nullptr;
-        if (same && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return file;
-}
-
 TTF_Font* Open(const LabelFont& font) {
-    std::string file = FindFont(font.family);
+    std::string file = sdl::FontFile(font.family);
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), font.px);
     if (!f) Fatal("garonpa: Japanese font not found (install fonts-ipafont-gothic)");
     return f;
@@ -102,6 +77,30 @@ uint8_t Mix(uint32_t over, uint32_t under, int shift, uint32_t a) {
 }  // namespace
 
 namespace sdl {
+
+// fontconfig always answers with something, so the family is checked.
+std::string FontFile(const char* family) {
+    std::string file;
+    if (!FcInit()) return file;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!pat) return file;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+        bool same = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            if (std::string(reinterpret_cast<char*>(name)) == family) same = true;
+        FcChar8* path = nullptr;
+        if (same && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return file;
+}
 
 void OpenFonts() {
     if (gSystem) return;

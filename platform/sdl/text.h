@@ -3,10 +3,14 @@
 // shows the same labels again costs only the blend.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/toolkit.h"
 
 namespace sdl {
+
+// The file of the installed font of exactly this family, or empty.
+std::string FontFile(const char* family);
 
 // Opens the label fonts; Fatal when the Japanese font is not installed.
 // Safe to call more than once.
