@@ -9,14 +9,7 @@
 namespace {
 
 // Effects started in the background under this name.
-int Played(const std::string& name) {
-    int n = 0;
-    for (const auto& c : headless::SoundLog())
-        if (c.kind == headless::SoundCall::Wave && c.flags == SND_ASYNC_NODEFAULT &&
-            c.text == AppPath() + "/" + name + ".wav")
-            ++n;
-    return n;
-}
+int Played(const std::string& name) { return fixture::Count(fixture::Sounds(), name + ":0"); }
 
 }  // namespace
 

@@ -6,12 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/headless/control.h"
+#include "platform/sound.h"
 #include "play/m.h"
 
 namespace fixture {
@@ -43,6 +48,29 @@ inline void BlockPainter(Surface& out, const Label& l, int32_t ox, int32_t oy, i
             out.at(x, y) = (y == oy + l.y && x - ox - l.x < int32_t(l.text.size())) ? kWhite : l.color;
 }
 
+// The sound log from entry `from` on: each effect as NAME:WAIT (its file
+// name without folder and ".wav"; WAIT 0 started in the background, -1
+// played to its end) and, with `commands`, each media command as sent.
+inline std::vector<std::string> Sounds(size_t from = 0, bool commands = false) {
+    std::vector<std::string> out;
+    const auto& log = headless::SoundLog();
+    for (size_t k = from; k < log.size(); ++k) {
+        const headless::SoundCall& c = log[k];
+        if (c.kind == headless::SoundCall::Midi) {
+            if (commands) out.push_back(c.text);
+            continue;
+        }
+        std::string name = c.text.substr(c.text.rfind('/') + 1);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
+        out.push_back(name + (c.flags == SND_ASYNC_NODEFAULT ? ":0" : ":-1"));
+    }
+    return out;
+}
+
+inline int Count(const std::vector<std::string>& v, const std::string& what) {
+    return int(std::count(v.begin(), v.end(), what));
+}
+
 }  // namespace fixture
 
 // Tests derive from this: `m` is a loaded window (Load already run) in a
@@ -59,6 +87,14 @@ protected:
     void TearDown() override {
         m.reset();
         std::filesystem::remove_all(folder);
+    }
+    // Runs hook at every message processing; past `limit` processings it
+    // throws, so a loop that would never end fails the test at once.
+    void Guard(std::function<void(int64_t)> hook = {}, int64_t limit = 3'000'000) {
+        headless::OnPump([hook = std::move(hook), limit, pumps = int64_t(0)]() mutable {
+            if (++pumps > limit) throw std::runtime_error("the loop did not end");
+            if (hook) hook(pumps);
+        });
     }
     std::string folder;
     std::unique_ptr<M> m;

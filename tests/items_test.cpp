@@ -24,18 +24,8 @@ protected:
         const int16_t slot = 0;
         m->Evt3(slot);
     }
-    // The effect names started since the test began, without folder or ".wav".
-    std::vector<std::string> Effects() const {
-        std::vector<std::string> out;
-        const auto& log = headless::SoundLog();
-        for (size_t k = logged; k < log.size(); ++k) {
-            const auto& c = log[k];
-            if (c.kind != headless::SoundCall::Wave) continue;
-            std::string n = c.text.substr(c.text.rfind('/') + 1);
-            out.push_back(n.substr(0, n.size() - 4) + (c.flags == SND_ASYNC_NODEFAULT ? ":0" : ":-1"));
-        }
-        return out;
-    }
+    // The effects started since the test began.
+    std::vector<std::string> Effects() const { return fixture::Sounds(logged); }
     size_t logged = 0;
     int32_t P1Caught() const { return m->P1Gold + m->P1Meat + m->P1Veg + m->P1Dung; }
 };

@@ -84,7 +84,6 @@ TEST_F(LoopTest, EventsOnlyInTwoPlayerMatchesLevelsOnlyInOnePlayerMatches) {
     m->P1Gold = 60;  // enough for a level if levels ran
     keys::SetHeld(VK_SPACE, false);
     bool sawLevel = false;
-    headless::OnPump([&] { sawLevel = sawLevel || m->Level != 0; });
     headless::SetClock(0);
     int steps = 0;
     headless::OnPump([&] {

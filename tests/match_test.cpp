@@ -1,5 +1,6 @@
 // Whole title cycles on the headless backend: menu, match, tally, record
 // and reset, from scripted keys, as the timer runs them.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/keys.h"
@@ -12,19 +13,10 @@ protected:
     // Runs one cycle of the timer with a key script called at every message
     // processing; fails rather than spin forever.
     void Cycle(const std::function<void(int64_t)>& script) {
-        int64_t pumps = 0;
-        headless::OnPump([&] {
-            script(++pumps);
-            if (pumps > 3'000'000) throw std::runtime_error("the cycle did not end");
-        });
+        Guard(script);
         m->AllTimer();
     }
-    int Count(const std::string& stem) {
-        int n = 0;
-        for (const auto& c : headless::SoundLog())
-            if (c.kind == headless::SoundCall::Wave && c.text == folder + "/" + stem + ".wav") ++n;
-        return n;
-    }
+    static int Count(const std::string& effect) { return fixture::Count(fixture::Sounds(), effect); }
 };
 
 }  // namespace
@@ -33,15 +25,16 @@ TEST_F(MatchTest, OnePlayerMatchNobodyMovingRunsToTheTitleAgain) {
     keys::SetHeld(VK_SPACE, true);  // chooses the first entry, later ends the wait
     Cycle([](int64_t) {});
     EXPECT_EQ(m->OneP, 1);
-    EXPECT_EQ(Count("GESI_B"), 1);
-    EXPECT_EQ(Count("Ohy"), 1);
+    EXPECT_EQ(Count("GESI_B:0"), 1);
+    EXPECT_EQ(Count("Ohy:-1"), 1);
     EXPECT_EQ(m->AnimFrame, 4);
     EXPECT_TRUE(m->Main[3].visible);
     EXPECT_TRUE(m->P2S.visible);
     EXPECT_EQ(m->Main[2].Width(), 1);
     EXPECT_EQ(m->P1Out, 0);
     EXPECT_TRUE(std::filesystem::exists(M::RecordPath()));
-    EXPECT_GE(m->HiScore, 0);
+    // No record before: the match's total line (kept by the reset) is it.
+    EXPECT_EQ(m->HiScore, std::max(m->P1Line, 0));
     EXPECT_EQ(m->Coun1[4].text, "('o')");
     EXPECT_EQ(headless::PlayingTune(), "");  // the music was stopped
 }
@@ -58,9 +51,9 @@ TEST_F(MatchTest, TwoPlayerMatchWithWalkingAndJumpingEndsWithBothOut) {
         keys::SetHeld(VK_S, pump % 500 < 20);
     });
     EXPECT_EQ(m->OneP, 0);
-    EXPECT_EQ(Count("GESI_B"), 2);
+    EXPECT_EQ(Count("GESI_B:0"), 2);
     EXPECT_TRUE(m->Main[3].visible);
-    EXPECT_GE(m->HiScore, 0);
+    EXPECT_EQ(m->HiScore, std::max({m->P1Line, m->P2Line, 0}));
 }
 
 // The record of one match heads the caption of the next title and of the next run.

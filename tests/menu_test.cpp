@@ -9,20 +9,8 @@
 
 namespace {
 
-// What the menu played and sent, as "name/flags" for effects and the bare
-// command for the media control.
-std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const auto& c : headless::SoundLog()) {
-        if (c.kind == headless::SoundCall::Midi) {
-            out.push_back(c.text);
-            continue;
-        }
-        std::string name = c.text.substr(c.text.rfind('/') + 1);
-        out.push_back(name.substr(0, name.size() - 4) + "/" + std::to_string(c.flags));
-    }
-    return out;
-}
+// What the menu played and sent.
+std::vector<std::string> Sounds() { return fixture::Sounds(0, true); }
 
 struct MenuCase {
     const char* name;
@@ -42,12 +30,11 @@ TEST_P(MenuTest, HeldKeysMoveAndChoose) {
     m->OneP = 7;
     headless::SoundLog().clear();
     for (int32_t vk : c.held) keys::SetHeld(vk, true);
-    int turns = 0;
-    headless::OnPump([&] {
-        if (++turns != c.turnsHeld) return;
+    Guard([&](int64_t turns) {
+        if (turns != c.turnsHeld) return;
         for (int32_t vk : c.held) keys::SetHeld(vk, false);
         keys::SetHeld(VK_SPACE, true);
-    });
+    }, 1000);
     bool ended = false;
     try {
         m->MenuLoop();
@@ -63,25 +50,26 @@ TEST_P(MenuTest, HeldKeysMoveAndChoose) {
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuTest,
     ::testing::Values(
-        MenuCase{"SpaceOnOnePlayer", 122, {VK_SPACE}, 99, 122, 1, {"ohy/2"}},
-        MenuCase{"SpaceOnTwoPlayers", 151, {VK_SPACE}, 99, 151, 0, {"ohy/2"}},
-        MenuCase{"SpaceOnQuit", 180, {VK_SPACE}, 99, 180, -1, {"Gesi_b/2", "close all", "close all"}},
+        MenuCase{"SpaceOnOnePlayer", 122, {VK_SPACE}, 99, 122, 1, {"ohy:-1"}},
+        MenuCase{"SpaceOnTwoPlayers", 151, {VK_SPACE}, 99, 151, 0, {"ohy:-1"}},
+        MenuCase{"SpaceOnQuit", 180, {VK_SPACE}, 99, 180, -1, {"Gesi_b:-1", "close all", "close all"}},
         // The move comes first in a turn, so the same turn chooses the new entry.
-        MenuCase{"DownAndSpaceTogether", 122, {VK_DOWN, VK_SPACE}, 99, 151, 0, {"aha/2", "ohy/2"}},
-        MenuCase{"UpAndDownFromTheTop", 122, {VK_UP, VK_DOWN}, 1, 151, 0, {"aha/2", "ohy/2"}},
-        MenuCase{"UpAndDownFromTheMiddle", 151, {VK_UP, VK_DOWN}, 1, 151, 0, {"aha/2", "aha/2", "ohy/2"}},
-        MenuCase{"UpOnTheTopDoesNothing", 122, {VK_UP}, 3, 122, 1, {"ohy/2"}},
-        MenuCase{"DownOnTheBottomDoesNothing", 180, {VK_DOWN}, 3, 180, -1, {"Gesi_b/2", "close all", "close all"}},
+        MenuCase{"DownAndSpaceTogether", 122, {VK_DOWN, VK_SPACE}, 99, 151, 0, {"aha:-1", "ohy:-1"}},
+        MenuCase{"UpAndDownFromTheTop", 122, {VK_UP, VK_DOWN}, 1, 151, 0, {"aha:-1", "ohy:-1"}},
+        MenuCase{"UpAndDownFromTheMiddle", 151, {VK_UP, VK_DOWN}, 1, 151, 0, {"aha:-1", "aha:-1", "ohy:-1"}},
+        MenuCase{"UpOnTheTopDoesNothing", 122, {VK_UP}, 3, 122, 1, {"ohy:-1"}},
+        MenuCase{"DownOnTheBottomDoesNothing", 180, {VK_DOWN}, 3, 180, -1, {"Gesi_b:-1", "close all", "close all"}},
         // Each effect played to its end paces the held key: one entry a turn.
         MenuCase{"HeldDownWalksToTheBottom", 122, {VK_DOWN}, 3, 180, -1,
-                 {"aha/2", "aha/2", "Gesi_b/2", "close all", "close all"}},
-        MenuCase{"HeldUpWalksToTheTop", 180, {VK_UP}, 2, 122, 1, {"aha/2", "aha/2", "ohy/2"}}),
+                 {"aha:-1", "aha:-1", "Gesi_b:-1", "close all", "close all"}},
+        MenuCase{"HeldUpWalksToTheTop", 180, {VK_UP}, 2, 122, 1, {"aha:-1", "aha:-1", "ohy:-1"}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
 TEST_F(GameTest, OnePlayerHidesPlayerTwosLabelsAndIsOutFromTheStart) {
     keys::SetHeld(VK_SPACE, true);
+    Guard({}, 1000);
     m->MenuLoop();
     EXPECT_EQ(m->P2Out, 1);
     EXPECT_FALSE(m->P2L.visible);
@@ -95,6 +83,7 @@ TEST_F(GameTest, TwoPlayersResetTheLevel) {
     m->Sen.top = 151;
     m->Level = 100;
     keys::SetHeld(VK_SPACE, true);
+    Guard({}, 1000);
     m->MenuLoop();
     EXPECT_EQ(m->Level, 0);
     EXPECT_EQ(m->P2Out, 0);
@@ -108,10 +97,10 @@ TEST_F(GameTest, HeldKeyIsPacedByTheEffect) {
     headless::SetSyncEffectMs(200);
     keys::SetHeld(VK_DOWN, true);
     std::vector<uint32_t> at;
-    headless::OnPump([&] {
+    Guard([&](int64_t) {
         at.push_back(headless::Clock());
         if (at.size() == 2) keys::SetHeld(VK_SPACE, true);
-    });
+    }, 1000);
     EXPECT_THROW(m->MenuLoop(), ProgramEnded);
     ASSERT_GE(at.size(), 2u);
     EXPECT_GE(at[1] - at[0], 200u);
@@ -121,6 +110,7 @@ TEST_F(GameTest, CloseBoxDuringTheMenuEndsTheProgram) {
     ShowForm(m->form, [this] { m->Unload(); });
     headless::SoundLog().clear();
     headless::RequestClose();
+    Guard({}, 1000);
     EXPECT_THROW(m->MenuLoop(), ProgramEnded);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"close all"});
 }

@@ -183,20 +183,6 @@ Script Parse(const std::string& path) {
     return s;
 }
 
-// The effects of the log from entry `from` on, as NAME:WAIT.
-std::vector<std::string> EffectsSince(size_t from, const std::string& folder) {
-    std::vector<std::string> out;
-    const auto& log = headless::SoundLog();
-    for (size_t k = from; k < log.size(); ++k) {
-        if (log[k].kind != headless::SoundCall::Wave) continue;
-        std::string name = log[k].text;
-        if (name.rfind(folder + "/", 0) == 0) name = name.substr(folder.size() + 1);
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
-        out.push_back(name + (log[k].flags == SND_ASYNC_NODEFAULT ? ":0" : ":-1"));
-    }
-    return out;
-}
-
 bool CloseAllSince(size_t from) {
     const auto& log = headless::SoundLog();
     for (size_t k = from; k < log.size(); ++k)
@@ -249,7 +235,7 @@ TEST_P(Scenario, Plays) {
         }
         for (const auto& snd : s.sounds) {
             if (snd.step != n) continue;
-            EXPECT_EQ(EffectsSince(logFrom, folder), snd.effects) << "line " << snd.line << ": effects of step " << n;
+            EXPECT_EQ(fixture::Sounds(logFrom), snd.effects) << "line " << snd.line << ": effects of step " << n;
         }
     }
     EXPECT_EQ(ended, s.ends) << "the step in which the program ended (0: it did not end)";

@@ -16,22 +16,8 @@ struct Counts {
     int32_t gold = 0, meat = 0, veg = 0, dung = 0;
 };
 
-// "name/flags" for every effect played, in order.
-std::vector<std::string> Effects() {
-    std::vector<std::string> out;
-    for (const auto& c : headless::SoundLog()) {
-        if (c.kind != headless::SoundCall::Wave) continue;
-        std::string name = c.text.substr(c.text.rfind('/') + 1);
-        out.push_back(name.substr(0, name.size() - 4) + "/" + std::to_string(c.flags));
-    }
-    return out;
-}
-
-int Count(const std::vector<std::string>& v, const std::string& what) {
-    int n = 0;
-    for (const auto& s : v) n += s == what;
-    return n;
-}
+std::vector<std::string> Effects() { return fixture::Sounds(); }
+using fixture::Count;
 
 // What the tally showed when line L had just been tallied.
 struct LineSeen {
@@ -72,9 +58,9 @@ protected:
                 }
                 s.p1s = m->P1S.text;
                 s.p2s = m->P2S.text;
-                s.aha = Count(Effects(), "aha/3");
+                s.aha = Count(Effects(), "aha:0");
             }
-            if (Count(Effects(), "ohy/3") == 1) {
+            if (Count(Effects(), "ohy:0") == 1) {
                 ++pumpsInWait;
                 if (pumpsInWait == 1) {
                     panel = *m->Main[2].Dc();
@@ -156,7 +142,7 @@ TEST_F(EndTest, TallyShowsEachLineAndTheTotals) {
     }
     EXPECT_EQ(m->P1Line, 1100);
     EXPECT_EQ(m->P2Line, -1500);
-    EXPECT_EQ(Count(Effects(), "aha/3"), 4);
+    EXPECT_EQ(Count(Effects(), "aha:0"), 4);
 }
 
 struct BannerCase {
@@ -338,8 +324,8 @@ TEST_F(EndTest, LastFrameMusicAndTheResetForTheTitle) {
 
     const auto fx = Effects();
     ASSERT_GE(fx.size(), 2u);
-    EXPECT_EQ(fx[fx.size() - 2], "ohy/3");
-    EXPECT_EQ(fx.back(), "Ohy/2");
+    EXPECT_EQ(fx[fx.size() - 2], "ohy:0");
+    EXPECT_EQ(fx.back(), "Ohy:-1");
     EXPECT_EQ(pumpsInWait, 1);
 
     EXPECT_TRUE(m->Main[3].visible);
@@ -366,6 +352,6 @@ TEST_F(EndTest, SpaceAlreadyHeldEndsTheWaitAtOnce) {
     Run(20, true);
     EXPECT_EQ(pumpsInWait, 0);
     EXPECT_EQ(seen[4].reads, 502);
-    EXPECT_EQ(Effects().back(), "Ohy/2");
+    EXPECT_EQ(Effects().back(), "Ohy:-1");
     EXPECT_TRUE(m->Main[3].visible);
 }
