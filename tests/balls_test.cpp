@@ -46,7 +46,8 @@ TEST_P(HorizontalGap, NineteenWideFirstTwentyOneWideSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, HorizontalGap,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::Range(-23, 24)));
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Range(-23, 24)),
+                         [](const auto& p) { return fixture::Name("Ball", std::get<0>(p.param), "_Gap", std::get<1>(p.param)); });
 
 // ---- Vertical gap: a player standing at 180, box 30 high ----
 
@@ -61,7 +62,8 @@ TEST_P(VerticalGap, TopEdgeOrBottomEdgeInsideTheBall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, VerticalGap,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::Range(158, 214)));
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Range(158, 214)),
+                         [](const auto& p) { return fixture::Name("Ball", std::get<0>(p.param), "_Y", std::get<1>(p.param)); });
 
 // ---- Ball 1's edges: each rounded by itself, from a single-precision sum ----
 
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Fractions, BallOneEdges, ::testing::Values(
     Edges{171.5f, 191, 1},
     // Just below 2.5: the single-precision sum with 19 is 21.5 exactly,
     // which rounds to 22 and reaches the player at 22.
-    Edges{std::nextafter(2.5f, 0.0f), 22, 2}));
+    Edges{std::nextafter(2.5f, 0.0f), 22, 2}),
+                         [](const auto& p) { return fixture::Name("B1X", p.param.b1x); });
 
 // ---- The bounce ----
 
@@ -129,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Bounces, RandomDrift, ::testing::Values(
     Drift{1, std::nextafter(1.0f, 0.0f), -3.0f / 16777216.0f},
     Drift{2, 0.0f, -3}, Drift{2, std::nextafter(1.0f / 6.0f, 0.0f), -3}, Drift{2, 1.0f / 6.0f, -2},
     Drift{2, 0.5f, -2}, Drift{2, 5.0f / 6.0f, -1}, Drift{2, std::nextafter(5.0f / 6.0f, 1.0f), 0},
-    Drift{2, std::nextafter(1.0f, 0.0f), 0}));
+    Drift{2, std::nextafter(1.0f, 0.0f), 0}),
+                         [](const auto& p) { return fixture::Name("Ball", p.param.ball, "_R", p.param.r); });
 
 // ---- Pacing: a flight step once BallTick reaches 5 - Speed ----
 
@@ -154,7 +158,8 @@ TEST_P(Pacing, AtLeastFiveMinusSpeed) {
 // A counter already past a shortened interval flies at the next call.
 INSTANTIATE_TEST_SUITE_P(Speeds, Pacing, ::testing::Values(
     Pace{0, 3, false}, Pace{0, 4, true}, Pace{1, 2, false}, Pace{1, 3, true},
-    Pace{2, 1, false}, Pace{2, 2, true}, Pace{2, 3, true}, Pace{2, 4, true}));
+    Pace{2, 1, false}, Pace{2, 2, true}, Pace{2, 3, true}, Pace{2, 4, true}),
+                         [](const auto& p) { return fixture::Name("Speed", p.param.speed, "_Tick", p.param.tick); });
 
 TEST_F(BallsTest, AnOutBallStaysAndPlaysNoMoreEffects) {
     m->P1Out = 1; m->P1Y = 8000; m->B1Y = 235; m->B1Vy = -12;

@@ -156,7 +156,7 @@ TEST_P(BlitTable, LeavesTheExpectedPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blit, BlitTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct BmpCase {
     const char* name;
@@ -200,6 +200,6 @@ TEST_P(BmpRoundTrip, ReadsBackWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(Bitmap, BmpRoundTrip,
                          ::testing::Values(BmpCase{"EightBit", 5, 3, false, 8},
                                            BmpCase{"TwentyFourBit", 19, 15, true, 24}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_P(FirstEventTest, ComesAtTheNinthChangeOfTheSecond) {
     EXPECT_EQ(Played("AHA"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartPhases, FirstEventTest, ::testing::Values(0u, 5u, 500u, 990u));
+INSTANTIATE_TEST_SUITE_P(StartPhases, FirstEventTest, ::testing::Values(0u, 5u, 500u, 990u),
+                         [](const auto& p) { return fixture::Name("At", p.param, "ms"); });
 
 struct DrawCase {
     float r;
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{0.9f, 0, 0, 6},
                       DrawCase{0.93f, 0, 0, 7},
                       // The largest r below 1: 8 and 9 are never drawn.
-                      DrawCase{0.99999994f, 0, 0, 7}, DrawCase{0.99999994f, 1, 1, 7}));
+                      DrawCase{0.99999994f, 0, 0, 7}, DrawCase{0.99999994f, 1, 1, 7}),
+                         [](const auto& p) { return fixture::Name("R", p.param.r, "_P1Out", p.param.p1Out, "_P2Out", p.param.p2Out); });
 
 TEST_F(EventClockTest, RepeatedEventIsAnnouncedAgain) {
     m->EvtNo = 3;
@@ -180,4 +182,4 @@ INSTANTIATE_TEST_SUITE_P(
         // The last level that fits in 16 bits, then no further rise.
         LevelCase{"LastStep", 32700, 40000, 0, 0, 0, 32750, "暗闇+ｱｲﾃﾑ+最高速", 2},
         LevelCase{"TopsOut", 32750, 40000, 0, 0, 0, 32750, "before", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <type_traits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -65,6 +67,26 @@ inline std::vector<std::string> Sounds(size_t from = 0, bool commands = false) {
         out.push_back(name + (c.flags == SND_ASYNC_NODEFAULT ? ":0" : ":-1"));
     }
     return out;
+}
+
+// A parameterised test's name from its parts, texts as they are and numbers
+// written out: "m" for a minus sign, "p" for the point ("X", -2.5 -> "Xm2p5").
+inline std::string NamePart(const std::string& text) { return text; }
+inline std::string NamePart(const char* text) { return text; }
+template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+std::string NamePart(T value) {
+    char buf[32];
+    if constexpr (std::is_floating_point_v<T>)
+        std::snprintf(buf, sizeof buf, "%.9g", double(value));
+    else
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
+    std::string out;
+    for (const char* c = buf; *c; ++c) out += *c == '-' ? "m" : *c == '.' ? "p" : *c == '+' ? "" : std::string(1, *c);
+    return out;
+}
+template <class... T>
+std::string Name(const T&... parts) {
+    return (std::string() + ... + NamePart(parts));
 }
 
 inline int Count(const std::vector<std::string>& v, const std::string& what) {

@@ -173,7 +173,8 @@ TEST_P(BallDrawTest, BallOnesRealXIsRoundedHalfToEven) {
 
 INSTANTIATE_TEST_SUITE_P(Rounding, BallDrawTest,
                          ::testing::Values(BallCase{100.5f, 100, 102}, BallCase{101.5f, 102, 104},
-                                           BallCase{100.4f, 100, 102}));
+                                           BallCase{100.4f, 100, 102}),
+                         [](const auto& p) { return fixture::Name("X", p.param.x); });
 
 struct CopyCase {
     const char* name;
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"BothOut", 1, 1, 5, 0, 0, 21, 0},
                       CopyCase{"OnePlayer", 0, 1, 5, 1, 0, 27, 0},
                       CopyCase{"OnePlayerLevel50", 0, 1, 5, 1, 50, 37, 5}),
-    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CopyCase>& p) { return std::string(p.param.name); });
 
 struct BackgroundCase {
     int16_t evt, oneP, level;
@@ -224,7 +225,8 @@ TEST_P(BackgroundTest, DarknessIsEventZeroOrLevel200) {
 INSTANTIATE_TEST_SUITE_P(Background, BackgroundTest,
                          ::testing::Values(BackgroundCase{0, 0, 0, true}, BackgroundCase{5, 0, 0, false},
                                            BackgroundCase{7, 0, 0, false}, BackgroundCase{5, 1, 150, false},
-                                           BackgroundCase{5, 1, 200, true}, BackgroundCase{5, 1, 250, true}));
+                                           BackgroundCase{5, 1, 200, true}, BackgroundCase{5, 1, 250, true}),
+                         [](const auto& p) { return fixture::Name("Evt", p.param.evt, "_OneP", p.param.oneP, "_Level", p.param.level); });
 
 TEST_F(FrameTest, MoreItemsEndWithTheirEventAndCaptionsShowTheCounts) {
     m->EvtNo = 6;

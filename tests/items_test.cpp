@@ -43,7 +43,8 @@ TEST_P(ItemHorizontalGap, MissesOnePixelRight) {
     EXPECT_EQ(P1Caught(), caught ? 1 : 0) << "d " << d;
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, ItemHorizontalGap, ::testing::Range(-22, 24));
+INSTANTIATE_TEST_SUITE_P(Gaps, ItemHorizontalGap, ::testing::Range(-22, 24),
+                         [](const auto& p) { return fixture::Name("Gap", p.param); });
 
 // ---- Vertical gap: item tops for a player standing at 180 ----
 
@@ -57,7 +58,8 @@ TEST_P(ItemVerticalGap, TopsFrom161To180And187To206) {
     EXPECT_EQ(P1Caught(), caught ? 1 : 0) << "top " << top;
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, ItemVerticalGap, ::testing::Range(158, 210));
+INSTANTIATE_TEST_SUITE_P(Gaps, ItemVerticalGap, ::testing::Range(158, 210),
+                         [](const auto& p) { return fixture::Name("Y", p.param); });
 
 // ---- What a catch does, by kind and player ----
 
@@ -98,7 +100,8 @@ TEST_P(CatchKind, PlaysCountsAndRespawns) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CatchKind, ::testing::Values(
     Kind{1, 0, "u1"}, Kind{1, 1, "n1"}, Kind{1, 2, "y1"}, Kind{1, 3, "k1"},
-    Kind{2, 0, "u1"}, Kind{2, 1, "n1"}, Kind{2, 2, "y1"}, Kind{2, 3, "k1"}));
+    Kind{2, 0, "u1"}, Kind{2, 1, "n1"}, Kind{2, 2, "y1"}, Kind{2, 3, "k1"}),
+                         [](const auto& p) { return fixture::Name("Player", p.param.player, "_Kind", p.param.kind); });
 
 // ---- The order of the two tests ----
 
@@ -165,7 +168,8 @@ TEST_P(ItemFlight, OnTickTwoAndRespawnedFrom210) {
 
 INSTANTIATE_TEST_SUITE_P(Ground, ItemFlight, ::testing::Values(
     Flight{2, 205, -4, 209}, Flight{2, 205, -5, 22}, Flight{2, 200, -12, 22}, Flight{2, 100, 3, 97},
-    Flight{0, 205, -5, 205}, Flight{1, 205, -5, 205}, Flight{3, 205, -5, 205}, Flight{5, 205, -5, 205}));
+    Flight{0, 205, -5, 205}, Flight{1, 205, -5, 205}, Flight{3, 205, -5, 205}, Flight{5, 205, -5, 205}),
+                         [](const auto& p) { return fixture::Name("Tick", p.param.tick, "_Y", p.param.y, "_Vy", p.param.vy); });
 
 TEST_F(ItemsTest, ACaughtItemTakesItsFirstFlightStepInTheSameCall) {
     m->AnimTick = 2;

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"HeldDownWalksToTheBottom", 122, {VK_DOWN}, 3, 180, -1,
                  {"aha:-1", "aha:-1", "Gesi_b:-1", "close all", "close all"}},
         MenuCase{"HeldUpWalksToTheTop", 180, {VK_UP}, 2, 122, 1, {"aha:-1", "aha:-1", "ohy:-1"}}),
-    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MenuCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(All, PictureFile, ::testing::Values(
     PictureCase{"Cloud_5", 71, 32, true}, PictureCase{"Hika", 16, 14, false},
     PictureCase{"Jyaji", 111, 76, true}, PictureCase{"Drawn", 305, 40, true},
     PictureCase{"M2", 409, 255, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Pictures, IconHasAtMostSixteenColours) {
     Surface s = Load("M_icon");
@@ -129,6 +129,6 @@ INSTANTIATE_TEST_SUITE_P(All, SpriteRule, ::testing::Values(
     SpritePair{"Ball2", "Mono2", 19, 0, "MonoD", 0, 0, 19, 19},
     SpritePair{"Cloud", "Cloud_4", 0, 0, "Cloud_5", 0, 0, 63, 32},
     SpritePair{"Light", "Hika", 0, 0, "Hika", 0, 7, 16, 7}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -30,6 +30,16 @@ protected:
 
 // ---- One walk key: 3 px, the facing, and the push from one draw ----
 
+const char* KeyName(int32_t vk) {
+    switch (vk) {
+    case VK_LEFT: return "Left";
+    case VK_RIGHT: return "Right";
+    case VK_Z: return "Z";
+    case VK_X: return "X";
+    default: return "Other";
+    }
+}
+
 struct Walk {
     int32_t key;
     float r;
@@ -65,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Pushes, WalkKey, ::testing::Values(
     Walk{VK_X, Below(0.5f), 7}, Walk{VK_X, 0.5f, 8}, Walk{VK_X, kFiveSixths, 8},
     Walk{VK_X, Above(kFiveSixths), 9}, Walk{VK_X, Below(1.0f), 9},
     Walk{VK_Z, Below(kSixth), -6}, Walk{VK_Z, kSixth, -7}, Walk{VK_Z, Below(0.5f), -7},
-    Walk{VK_Z, 0.5f, -8}, Walk{VK_Z, kFiveSixths, -8}, Walk{VK_Z, Above(kFiveSixths), -9}));
+    Walk{VK_Z, 0.5f, -8}, Walk{VK_Z, kFiveSixths, -8}, Walk{VK_Z, Above(kFiveSixths), -9}),
+                         [](const auto& p) { return fixture::Name(KeyName(p.param.key), "_R", p.param.r); });
 
 // ---- Both walk keys: stays, faces right, rightward push, two draws ----
 
@@ -91,7 +102,8 @@ TEST_P(BothWalkKeys, RightwardPushFromTheSecondDraw) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, BothWalkKeys, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Players, BothWalkKeys, ::testing::Values(1, 2),
+                         [](const auto& p) { return fixture::Name("Player", p.param); });
 
 // ---- The edges: 0 and 381, with the facing and push of the key ----
 
@@ -128,7 +140,8 @@ TEST_P(WalkIntoEdge, ClampsButStillTurnsAndPushes) {
 INSTANTIATE_TEST_SUITE_P(Edges, WalkIntoEdge, ::testing::Values(
     Edge{1, 0, VK_LEFT, 0}, Edge{1, 2, VK_LEFT, 0}, Edge{1, 3, VK_LEFT, 0}, Edge{1, 381, VK_RIGHT, 381},
     Edge{1, 379, VK_RIGHT, 381}, Edge{1, 378, VK_RIGHT, 381}, Edge{2, 0, VK_Z, 0}, Edge{2, 1, VK_Z, 0},
-    Edge{2, 381, VK_X, 381}, Edge{2, 380, VK_X, 381}));
+    Edge{2, 381, VK_X, 381}, Edge{2, 380, VK_X, 381}),
+                         [](const auto& p) { return fixture::Name("Player", p.param.player, "_X", p.param.x, "_", KeyName(p.param.key)); });
 
 // ---- Stopped and out players: keys count for nothing, jumps go on ----
 
@@ -174,7 +187,8 @@ TEST_P(IgnoredKeys, NoWalkNoJumpNoDrawButTheJumpUnderWayGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StopsAndOuts, IgnoredKeys, ::testing::Values(
-    Stop{1, 1, 0}, Stop{1, 5, 1}, Stop{2, 2, 0}, Stop{2, 5, 1}));
+    Stop{1, 1, 0}, Stop{1, 5, 1}, Stop{2, 2, 0}, Stop{2, 5, 1}),
+                         [](const auto& p) { return fixture::Name("Player", p.param.player, "_Evt", p.param.evtNo, "_Out", p.param.out); });
 
 TEST_F(PlayersTest, AJumpOfAPlayerOutEndsAt180AndThePlayerStaysOut) {
     m->P1Out = 1; m->P1Y = 8000; m->P1InJump = 1; m->P1Jump = -10;
@@ -206,7 +220,8 @@ TEST_P(SpeedLevel, FollowsEventAndLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, SpeedLevel, ::testing::Values(
     SpeedCase{0, 5, 0, 2, 0}, SpeedCase{0, 7, 0, 0, 2}, SpeedCase{0, 6, 0, 1, 0},
     SpeedCase{1, 5, 0, 2, 2}, SpeedCase{1, 5, 99, 0, 0}, SpeedCase{1, 5, 100, 0, 1},
-    SpeedCase{1, 5, 249, 0, 1}, SpeedCase{1, 5, 250, 0, 2}, SpeedCase{1, 5, 300, 1, 2}));
+    SpeedCase{1, 5, 249, 0, 1}, SpeedCase{1, 5, 250, 0, 2}, SpeedCase{1, 5, 300, 1, 2}),
+                         [](const auto& p) { return fixture::Name("OneP", p.param.oneP, "_Evt", p.param.evtNo, "_Level", p.param.level, "_Speed", p.param.before); });
 
 // ---- Ticks and frames ----
 
@@ -234,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cycles, FrameAdvance, ::testing::Values(
     Advance{1, 5, 100, 3, 0, 4, 0}, Advance{1, 5, 100, 4, 0, 0, 1},
     Advance{0, 7, 0, 2, 0, 3, 0}, Advance{0, 7, 0, 3, 0, 0, 1},
     // The level is set before the test, so event 7 cuts the cycle at once.
-    Advance{0, 7, 0, 4, 0, 0, 1}));
+    Advance{0, 7, 0, 4, 0, 0, 1}),
+                         [](const auto& p) { return fixture::Name("OneP", p.param.oneP, "_Evt", p.param.evtNo, "_Level", p.param.level, "_Tick", p.param.tick, "_Frame", p.param.frame); });
 
 }  // namespace

@@ -167,7 +167,7 @@ std::vector<FileCase> FileCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordFileTest, ::testing::ValuesIn(FileCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 class RecordRoundTripTest : public RecordTest, public ::testing::WithParamInterface<int32_t> {};
 
@@ -185,7 +185,8 @@ TEST_P(RecordRoundTripTest, WrittenAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTripTest,
-                         ::testing::Values(0, 1, 1234567, 2147483647 - 95000));
+                         ::testing::Values(0, 1, 1234567, 2147483647 - 95000),
+                         [](const auto& p) { return fixture::Name("Record", p.param); });
 
 TEST_F(RecordTest, WrittenFileIsSixtyTwoNumbersEachEndingCrLf) {
     headless::ClearRandom();
@@ -271,7 +272,7 @@ TEST_P(RecordOverflowTest, MaskedSumBeyond32BitsKeepsTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(Decoys, RecordOverflowTest,
                          ::testing::Values(OverflowCase{"PositiveDecoyOverflows", 0.0f, 0.5f, false},
                                            OverflowCase{"NegativeDecoyFits", 0.5f, 0.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RecordTest, DirectoryInItsPlaceIsLeftAlone) {
     fs::create_directory(Path());

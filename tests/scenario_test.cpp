@@ -190,18 +190,20 @@ bool CloseAllSince(size_t from) {
     return false;
 }
 
-std::vector<std::string> ScenarioFiles() {
-    std::vector<std::string> files;
+// The cases by name, the file name without ".txt", so test names and their
+// parameters read the same in every checkout.
+std::vector<std::string> ScenarioNames() {
+    std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(SOURCE_DIR "/tests/scenarios"))
-        if (e.path().extension() == ".txt") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class Scenario : public GameTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(Scenario, Plays) {
-    const Script s = Parse(GetParam());
+    const Script s = Parse(SOURCE_DIR "/tests/scenarios/" + GetParam() + ".txt");
     headless::SetAutoStep(0);
 
     int ended = 0;
@@ -243,9 +245,9 @@ TEST_P(Scenario, Plays) {
         if (ended != 0 && e.step > ended) ADD_FAILURE() << "line " << e.line << ": step " << e.step << " never ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, Scenario, ::testing::ValuesIn(ScenarioFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = std::filesystem::path(info.param).stem().string();
+INSTANTIATE_TEST_SUITE_P(Golden, Scenario, ::testing::ValuesIn(ScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                             std::string name = p.param;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

@@ -91,7 +91,7 @@ TEST_P(PlayWavFlags, PlaysTheEffectFromTheProgramFolder) {
 INSTANTIATE_TEST_SUITE_P(Sound, PlayWavFlags,
                          ::testing::Values(WaitCase{"MinusOne", -1, 2}, WaitCase{"Zero", 0, 3},
                                            WaitCase{"One", 1, 2}, WaitCase{"Lowest", INT16_MIN, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SoundTest, EffectNamesIgnoreCaseAndNameSevenFiles) {
     const std::vector<std::pair<std::string, std::string>> sameFile = {
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Sound, MidiLoopRestart,
                          ::testing::Values(LoopCase{"Plain", 1000u}, LoopCase{"WrapsJustAfterStart", 0xFFFFFFF0u},
                                            LoopCase{"StartsOnTheLastMillisecond", 0xFFFFFFFFu},
                                            LoopCase{"WrapsNearTheRestart", 0xFFFFFFFFu - 83478u}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SoundTest, StopWithABlankNameSilencesForGood) {
     headless::SetClock(0);

@@ -114,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(
         SpawnCase{"RollFourIsDungFromTheRight", 0.3f, 0.5f, kBelowOne, 5, -4, 8, 385, 0},
         SpawnCase{"OnlyDungKeepsTheLeftFlight", 0.3f, 0.5f, 0.2f, 3, 4, 8, 10, 0},
         SpawnCase{"OnlyGoldKeepsTheRightFlight", 0.3f, 0.5f, 0.0f, 4, -4, 8, 385, 3}),
-    [](const ::testing::TestParamInfo<SpawnCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpawnCase>& p) { return std::string(p.param.name); });

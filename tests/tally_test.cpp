@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"FirstOfARunAtSecondZero", -1, 0, true},
                       PaceCase{"FirstOfARunElsewhere", -1, 33, false},
                       PaceCase{"AcrossTheMinute", 59, 58, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EndTest, TallyShowsEachLineAndTheTotals) {
     // Player 1: 1500 + 600 + 200 - 1200 = 1100; player 2: -1500.
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         BannerCase{"DrawAtZero", {}, {}, 0, BannerCase::Draw},
         BannerCase{"DrawAtEqualTotals", {3, 0, 0, 0}, {0, 5, 0, 0}, 0, BannerCase::Draw},
         BannerCase{"OnePlayerHasNone", {2, 0, 0, 0}, {}, 1, BannerCase::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // With the shipped artwork: the banners' letters (black in the masks) come
 // out white on the panel and nothing else of it changes.
@@ -275,7 +275,7 @@ TEST_P(ShippedBannerTest, LettersComeOutWhiteOverTheLabels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Artwork, ShippedBannerTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Draw" : "Player1Wins"; });
+                         [](const auto& p) { return p.param ? "Draw" : "Player1Wins"; });
 
 struct RecordCase {
     const char* name;
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"Player1Beats", 100, {3, 0, 0, 0}, {}, 0, 1500},
                       RecordCase{"Player2BeatsBoth", 100, {3, 0, 0, 0}, {0, 10, 0, 0}, 0, 3000},
                       RecordCase{"OnePlayer", 0, {0, 0, 4, 0}, {}, 1, 800}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EndTest, LastFrameMusicAndTheResetForTheTitle) {
     m->All.interval = 5;

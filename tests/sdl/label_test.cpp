@@ -142,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Fit{"TallyLine", "-29700", Font::System, 49, 17},
                       Fit{"TallyTotal", "999999", Font::System, 89, 17},
                       Fit{"Seconds", "99", Font::System, 65, 17}),
-    [](const ::testing::TestParamInfo<Fit>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<Fit>& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Right", SDL_SCANCODE_RIGHT, VK_RIGHT}, KeyCase{"Down", SDL_SCANCODE_DOWN, VK_DOWN},
                       KeyCase{"S", SDL_SCANCODE_S, VK_S}, KeyCase{"X", SDL_SCANCODE_X, VK_X},
                       KeyCase{"Z", SDL_SCANCODE_Z, VK_Z}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SdlWindow, TwoPlayersHoldKeysTogether) {
     Push(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
