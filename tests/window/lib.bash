@@ -73,11 +73,23 @@ await_pixel() {
     fail "pixel ($x, $y) reads '$got', not '$want', after $secs s"
 }
 
-# Holds a key long enough for the game's polling to see it.
+# Holds a key on window WIN long enough for the game's polling to see it.
 tap() {
-    xdotool keydown "$1"
+    xdotool keydown --window "$WIN" "$1"
     sleep 0.15
-    xdotool keyup "$1"
+    xdotool keyup --window "$WIN" "$1"
+}
+
+# Runs the command "$2..." every 0.1 s until it succeeds, at most $1 seconds;
+# fails with the last command's words otherwise.
+await() {
+    local secs="$1" i
+    shift
+    for i in $(seq $((secs * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "not within $secs s: $*"
 }
 
 # Waits at most $1 seconds for the game to end; sets GAME_STATUS.

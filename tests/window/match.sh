@@ -16,10 +16,12 @@ tap space
 
 # The playfield (client 8, 8; 409 x 225): blue sky at the top, green ground
 # at the bottom, and player 1's counts in white under it.
-sleep 1
-screenshot "$WIN" "$WORK/shot.png"
-read -r r g b <<<"$(rgb 200 20)"
-[ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] || fail "no blue sky in the playfield: $r,$g,$b"
+sky_shows() {
+    screenshot "$WIN" "$WORK/shot.png"
+    read -r r g b <<<"$(rgb 200 20)"
+    [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ]
+}
+await 20 sky_shows
 read -r r g b <<<"$(rgb 200 228)"
 [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no green ground in the playfield: $r,$g,$b"
 white=$(convert "$WORK/shot.png" -crop 137x17+8+248 +repage -fill black +opaque white -fill white -opaque white \
@@ -37,7 +39,7 @@ done
 record=$(awk 'NR == 19 { a = $1 } NR == 44 { b = $1 } END { d = b - a; print (d > 0 ? d : 0) }' \
     <(tr -d '\r' <"$RECORD_FILE"))
 
-sleep 0.5
+# Space once the wait after the tally has begun, which the record file shows.
 tap space
 await_pixel "$WIN" 20 286 122 "255,0,0"
 want="ガロンパ大作戦  -------最高記録 $record"
