@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
-install_missing_packages
+install_missing_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGARONPA_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGARONPA_WERROR=ON -DGARONPA_TESTS=ON -DGARONPA_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGARONPA_WERROR=ON -DGARONPA_SANITIZE=ON \
