@@ -2,6 +2,7 @@
 
 #include "platform/headless/state.h"
 #include "platform/keys.h"
+#include "platform/random.h"
 
 namespace headless {
 
@@ -13,6 +14,8 @@ BackendState& State() {
 void Reset() {
     State() = BackendState{};
     keys::ReleaseAll();
+    // The same random sequence in every test, whatever ran before.
+    random_source::Seed(0);
 }
 
 void SetClock(uint32_t ms) { State().clock = ms; }

@@ -15,7 +15,8 @@ struct Label;
 namespace headless {
 
 // Back to a fresh run: clock at 0 with auto-step 1, wall second 0, keys up,
-// logs and hooks cleared, scripted random values dropped.
+// logs and hooks cleared, scripted random values dropped, the generator
+// restarted.
 void Reset();
 
 void SetClock(uint32_t ms);
