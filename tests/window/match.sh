@@ -29,12 +29,11 @@ white=$(convert "$WORK/shot.png" -crop 137x17+8+248 +repage -fill black +opaque 
 [ "${white%.*}" -gt 10 ] || fail "no counts under the playfield"
 
 # The ball falls out by itself; the record file is written after the tally.
-for i in $(seq 1200); do
-    [ -s "$RECORD_FILE" ] && break
+record_written() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the match: $(cat "$WORK/game.log")"
-    sleep 0.1
-done
-[ -s "$RECORD_FILE" ] || fail "no record written within 120 s"
+    [ -s "$RECORD_FILE" ]
+}
+await 120 record_written
 # The masking decoy is slot 17 (line 19), the masked record slot 42 (line 44).
 record=$(awk 'NR == 19 { a = $1 } NR == 44 { b = $1 } END { d = b - a; print (d > 0 ? d : 0) }' \
     <(tr -d '\r' <"$RECORD_FILE"))
