@@ -73,7 +73,8 @@ size_t QueuedRandomLeft();
 int RandomDraws();  // Rnd calls since the last Reset or ClearRandom
 int Reseeds();      // Randomize calls since the last Reset or ClearRandom
 
-// BitBlt calls since the last Reset; the window's own composing copies without it.
+// BitBlt calls since the last Reset. The toolkit's composing and repainting
+// copy with RasterCopy and are not counted.
 uint64_t BitBltCount();
 
 }  // namespace headless
