@@ -10,9 +10,9 @@ AUDIO=nosuchdriver open_game "$@"
 red="255,0,0"
 await_pixel "$WIN" 20 286 122 "$red"
 # A quick press, shorter than the effect that paces the cursor.
-xdotool keydown Down
+xdotool keydown --window "$WIN" Down
 sleep 0.05
-xdotool keyup Down
+xdotool keyup --window "$WIN" Down
 await_pixel "$WIN" 10 286 151 "$red"
 sleep 0.5
 screenshot "$WIN" "$WORK/shot.png"
