@@ -54,9 +54,11 @@ TEST_F(GameTest, ScreensOfATitleCycleMatchTheirPictures) {
             title = headless::Screen();
             keys::SetHeld(VK_SPACE, true);
         }
-        if (m->Main[3].visible) return;
-        keys::SetHeld(VK_SPACE, false);
-        if (++matchPumps == 61) frame = headless::Screen();
+        // The match is under way while its tune plays.
+        if (headless::PlayingTune().find("Music__1") != std::string::npos) {
+            keys::SetHeld(VK_SPACE, false);
+            if (++matchPumps == 61) frame = headless::Screen();
+        }
         // The first processing of the wait for Space draws the banners' screen.
         if (fixture::Count(fixture::Sounds(), "ohy:0") == 1 && ++waitPumps == 2) {
             panel = headless::Screen();
