@@ -10,19 +10,16 @@ open_game "$@"
 RECORD_FILE="$WORK/game/Garo.Gdat"
 red="255,0,0"
 await_pixel "$WIN" 20 286 122 "$red"
-tap Down
+press Down
 await_pixel "$WIN" 10 286 151 "$red"
 tap space
 
 # The record file is written after the banners, before the wait for Space.
-for i in $(seq 1200); do
-    [ -s "$RECORD_FILE" ] && break
+record_written() {
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the match: $(cat "$WORK/game.log")"
-    sleep 0.1
-done
-[ -s "$RECORD_FILE" ] || fail "no record written within 120 s"
-sleep 0.3
-screenshot "$WIN" "$WORK/shot.png"
+    [ -s "$RECORD_FILE" ]
+}
+await 120 record_written
 
 # "letters wrong": the black pixels of a mask (picture, x, y, width, height)
 # and how many of them are not white where the banner lies in the window.
@@ -38,23 +35,29 @@ letters() {
 # The panel lies at (8, 8). A draw: one banner at (55, 99). Otherwise the
 # winner's (rows 0..37 of Jyaji) and the loser's (rows 38..75) at x 50 for
 # player 1 and 255 for player 2, y 100.
-best=""
-for outcome in draw p1 p2; do
-    case "$outcome" in
-    draw) parts=("Drawn 0 0 305 40 63 107") ;;
-    p1) parts=("Jyaji 0 0 111 38 58 108" "Jyaji 0 38 111 38 263 108") ;;
-    p2) parts=("Jyaji 0 0 111 38 263 108" "Jyaji 0 38 111 38 58 108") ;;
-    esac
-    n=0 bad=0
-    for part in "${parts[@]}"; do
-        # shellcheck disable=SC2086
-        read -r a b < <(letters $part)
-        n=$((n + a)) bad=$((bad + b))
+# The banners that fit the screen best must be white in every letter pixel;
+# they show once the window presents the panel after the record is saved.
+banners_white() {
+    screenshot "$WIN" "$WORK/shot.png"
+    best=""
+    for outcome in draw p1 p2; do
+        case "$outcome" in
+        draw) parts=("Drawn 0 0 305 40 63 107") ;;
+        p1) parts=("Jyaji 0 0 111 38 58 108" "Jyaji 0 38 111 38 263 108") ;;
+        p2) parts=("Jyaji 0 0 111 38 263 108" "Jyaji 0 38 111 38 58 108") ;;
+        esac
+        n=0 bad=0
+        for part in "${parts[@]}"; do
+            # shellcheck disable=SC2086
+            read -r a b < <(letters $part)
+            n=$((n + a)) bad=$((bad + b))
+        done
+        [ -z "$best" ] || [ "$bad" -lt "$best_bad" ] && { best=$outcome best_n=$n best_bad=$bad; }
     done
-    [ -z "$best" ] || [ "$bad" -lt "$best_bad" ] && { best=$outcome best_n=$n best_bad=$bad; }
-done
-[ "$best_n" -gt 100 ] || fail "only $best_n letter pixels in the $best banners' masks"
-[ "$best_bad" = 0 ] || fail "$best_bad of the $best_n pixels of the $best banners' letters are not white"
+    WHY="$best_bad of the $best_n pixels of the $best banners' letters are not white"
+    [ "$best_n" -gt 100 ] && [ "$best_bad" = 0 ]
+}
+await 10 banners_white
 tap space
 close_game
 echo "ok ($best: $best_n letter pixels, all white)"

@@ -80,16 +80,26 @@ tap() {
     xdotool keyup --window "$WIN" "$1"
 }
 
+# A quick press on window WIN, well within the 185 ms of the "aha" that
+# paces a held menu key, so the cursor moves one entry however loaded the
+# machine is; only for a game that polls at once (the title menu).
+press() {
+    xdotool keydown --window "$WIN" "$1"
+    sleep 0.05
+    xdotool keyup --window "$WIN" "$1"
+}
+
 # Runs the command "$2..." every 0.1 s until it succeeds, at most $1 seconds;
-# fails with the last command's words otherwise.
+# fails otherwise, with the reason the command left in WHY, if any.
 await() {
     local secs="$1" i
     shift
+    WHY=""
     for i in $(seq $((secs * 10))); do
         "$@" && return 0
         sleep 0.1
     done
-    fail "not within $secs s: $*"
+    fail "not within $secs s: $*${WHY:+: $WHY}"
 }
 
 # Waits at most $1 seconds for the game to end; sets GAME_STATUS.

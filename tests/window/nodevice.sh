@@ -10,9 +10,7 @@ AUDIO=nosuchdriver open_game "$@"
 red="255,0,0"
 await_pixel "$WIN" 20 286 122 "$red"
 # A quick press, shorter than the effect that paces the cursor.
-xdotool keydown --window "$WIN" Down
-sleep 0.05
-xdotool keyup --window "$WIN" Down
+press Down
 await_pixel "$WIN" 10 286 151 "$red"
 sleep 0.5
 screenshot "$WIN" "$WORK/shot.png"

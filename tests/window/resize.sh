@@ -22,7 +22,7 @@ for want in 32767x32767 600x400 100x50; do
 done
 
 # Still running and drawing: Down moves the cursor to the second entry.
-tap Down
+press Down
 await_pixel "$WIN" 10 286 151 "$red"
 close_game
 echo "ok"

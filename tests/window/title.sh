@@ -28,7 +28,7 @@ gl=$(grep -E -c 'libGL|libEGL|libLLVM|_dri\.so' "/proc/$GAME_PID/maps" || true)
 [ "$gl" = 0 ] || fail "the game maps a GL library: $(grep -E -o '/[^ ]*(libGL|libEGL|libLLVM|_dri)[^ ]*' "/proc/$GAME_PID/maps" | sort -u)"
 
 # Down moves it 29 pixels to the second entry.
-tap Down
+press Down
 await_pixel "$WIN" 10 286 151 "$red"
 [ "$(pixel "$WORK/shot.png" 286 122)" != "$red" ] || fail "the first entry is still marked after Down"
 
