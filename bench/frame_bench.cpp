@@ -1,11 +1,10 @@
 // The frame drawing and a whole game step on the headless backend. Beside
 // Evt1 stands memcpy of exactly the rectangles one frame writes (the
 // background, 42 sprite copies and the frame copy), the floor it could
-// reach. The rectangles are seen by wrapping BitBlt at link time (the
-// benchmark links with --wrap=BitBlt), not by anything the game ships.
+// reach. The rectangles are seen through the headless backend's copy hook,
+// not by anything the game ships.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -15,37 +14,29 @@
 #include "platform/headless/control.h"
 #include "play/m.h"
 
+namespace {
+
 // One copy as it lands: the part of the rectangle inside both surfaces.
 struct Written {
     Surface* dst;
     const Surface* src;
-    int32_t x, y, w, h, sx, sy;
+    Landed at;
 };
-namespace {
-std::vector<Written>* gRecord = nullptr;
-}  // namespace
 
-// The linker sends the game's calls of BitBlt (by its mangled name) here,
-// and __real_ reaches the routine itself.
-extern "C" int32_t __real__Z6BitBltP7SurfaceiiiiPKS_iij(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
-                                                       const Surface* src, int32_t sx, int32_t sy, uint32_t rop);
-
-extern "C" int32_t __wrap__Z6BitBltP7SurfaceiiiiPKS_iij(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
-                                                       const Surface* src, int32_t sx, int32_t sy, uint32_t rop) {
-    if (gRecord && dst && src) {
-        const int32_t left = std::max({0, -sx, -x}), top = std::max({0, -sy, -y});
-        const int32_t right = std::min({w, src->w - sx, dst->w - x}), bottom = std::min({h, src->h - sy, dst->h - y});
-        if (right > left && bottom > top)
-            gRecord->push_back({dst, src, x + left, y + top, right - left, bottom - top, sx + left, sy + top});
-    }
-    return __real__Z6BitBltP7SurfaceiiiiPKS_iij(dst, x, y, w, h, src, sx, sy, rop);
+// The copies of one Evt1, as the headless backend sees them.
+std::vector<Written> OneFrame(M& m) {
+    std::vector<Written> copies;
+    headless::OnBitBlt([&copies](Surface* dst, const Surface* src, const Landed& at) {
+        copies.push_back({dst, src, at});
+    });
+    m.Evt1();
+    headless::OnBitBlt(nullptr);
+    return copies;
 }
-
-namespace {
 
 int64_t Bytes(const std::vector<Written>& copies) {
     int64_t n = 0;
-    for (const Written& c : copies) n += int64_t(c.w) * c.h * int64_t(sizeof(uint32_t));
+    for (const Written& c : copies) n += int64_t(c.at.w) * c.at.h * int64_t(sizeof(uint32_t));
     return n;
 }
 
@@ -83,10 +74,7 @@ void BM_Evt1TenItemsBothPlayers(benchmark::State& state) {
     auto m = TwoPlayersTenItems();
     KeepInPlay(*m);
     const Items items(*m);
-    std::vector<Written> copies;
-    gRecord = &copies;
-    m->Evt1();
-    gRecord = nullptr;
+    const std::vector<Written> copies = OneFrame(*m);
     for (auto _ : state) {
         KeepInPlay(*m);
         items.Restore(*m);
@@ -103,15 +91,13 @@ BENCHMARK(BM_Evt1TenItemsBothPlayers);
 void BM_Evt1BytesMemcpy(benchmark::State& state) {
     auto m = TwoPlayersTenItems();
     KeepInPlay(*m);
-    std::vector<Written> copies;
-    gRecord = &copies;
-    m->Evt1();
-    gRecord = nullptr;
+    const std::vector<Written> copies = OneFrame(*m);
     for (auto _ : state) {
         for (const Written& c : copies)
-            for (int32_t r = 0; r < c.h; ++r)
-                std::memcpy(&c.dst->at(c.x, c.y + r), &c.src->px[size_t(c.sy + r) * size_t(c.src->w) + size_t(c.sx)],
-                            size_t(c.w) * sizeof(uint32_t));
+            for (int32_t r = 0; r < c.at.h; ++r)
+                std::memcpy(&c.dst->at(c.at.x, c.at.y + r),
+                            &c.src->px[size_t(c.at.sy + r) * size_t(c.src->w) + size_t(c.at.sx)],
+                            size_t(c.at.w) * sizeof(uint32_t));
         benchmark::DoNotOptimize(m->Main[0].Dc()->px.data());
         benchmark::ClobberMemory();
     }

@@ -36,21 +36,27 @@ struct Xor {
 template <class Row>
 void CopyRows(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
               const Surface* src, int32_t sx, int32_t sy, Row row) {
-    // Cut the rectangle to the source first, then to the destination; each
-    // cut moves both corners so they stay paired.
-    int32_t left = std::max({0, -sx, -x});
-    int32_t top = std::max({0, -sy, -y});
-    int32_t right = std::min({w, src->w - sx, dst->w - x});
-    int32_t bottom = std::min({h, src->h - sy, dst->h - y});
-    if (right <= left) return;
-    for (int32_t r = top; r < bottom; ++r) {
-        const uint32_t* s = &src->px[size_t(sy + r) * size_t(src->w) + size_t(sx + left)];
-        uint32_t* d = &dst->px[size_t(y + r) * size_t(dst->w) + size_t(x + left)];
-        row(d, s, size_t(right - left));
+    const Landed l = ClipCopy(*dst, x, y, w, h, *src, sx, sy);
+    for (int32_t r = 0; r < l.h; ++r) {
+        const uint32_t* s = &src->px[size_t(l.sy + r) * size_t(src->w) + size_t(l.sx)];
+        uint32_t* d = &dst->px[size_t(l.y + r) * size_t(dst->w) + size_t(l.x)];
+        row(d, s, size_t(l.w));
     }
 }
 
 }  // namespace
+
+Landed ClipCopy(const Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx,
+                int32_t sy) {
+    // Cut the rectangle to the source first, then to the destination; each
+    // cut moves both corners so they stay paired.
+    const int32_t left = std::max({0, -sx, -x});
+    const int32_t top = std::max({0, -sy, -y});
+    const int32_t right = std::min({w, src.w - sx, dst.w - x});
+    const int32_t bottom = std::min({h, src.h - sy, dst.h - y});
+    if (right <= left || bottom <= top) return {};
+    return {x + left, y + top, right - left, bottom - top, sx + left, sy + top};
+}
 
 int32_t RasterCopy(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                    const Surface* src, int32_t sx, int32_t sy, uint32_t rop) {

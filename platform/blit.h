@@ -40,6 +40,14 @@ constexpr uint32_t ROP_XOR = 0x00660026u;
 int32_t BitBlt(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                const Surface* src, int32_t sx, int32_t sy, uint32_t rop);
 
+// The part of a copy that lands: its place in dst, its size and its place
+// in src, once cut at both surfaces. w or h is 0 when nothing lands.
+struct Landed {
+    int32_t x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0;
+};
+Landed ClipCopy(const Surface& dst, int32_t x, int32_t y, int32_t w, int32_t h, const Surface& src, int32_t sx,
+                int32_t sy);
+
 // BitBlt's copy itself.
 int32_t RasterCopy(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                    const Surface* src, int32_t sx, int32_t sy, uint32_t rop);

@@ -52,5 +52,6 @@ size_t QueuedRandomLeft() { return State().scripted.size(); }
 int RandomDraws() { return State().draws; }
 int Reseeds() { return State().reseeds; }
 uint64_t BitBltCount() { return State().bitBlts; }
+void OnBitBlt(CopyHook hook) { State().onBitBlt = std::move(hook); }
 
 }  // namespace headless

@@ -76,5 +76,9 @@ int Reseeds();      // Randomize calls since the last Reset or ClearRandom
 // BitBlt calls since the last Reset. The toolkit's composing and repainting
 // copy with RasterCopy and are not counted.
 uint64_t BitBltCount();
+// Called for each BitBlt call that lands, with the part that lands; for
+// measuring what a frame writes.
+using CopyHook = std::function<void(Surface* dst, const Surface* src, const Landed& landed)>;
+void OnBitBlt(CopyHook hook);
 
 }  // namespace headless

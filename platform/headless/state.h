@@ -31,6 +31,7 @@ struct BackendState {
     std::deque<float> scripted;
     int draws = 0, reseeds = 0;
     uint64_t bitBlts = 0;
+    CopyHook onBitBlt;
 };
 
 BackendState& State();
