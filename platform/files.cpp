@@ -30,6 +30,9 @@ void SetAppPath(const std::string& folder) { Folder() = folder; }
 
 bool ChDir(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
+// Among names that differ only in letter case the exact one wins, then the
+// first in byte order, so the choice never hangs on the folder's order. A
+// name that is no regular file (a dangling link) is passed over.
 std::string FindNoCase(const std::string& path) {
     std::error_code ec;
     fs::path p(path);
@@ -37,10 +40,14 @@ std::string FindNoCase(const std::string& path) {
     fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     std::string name = p.filename().string();
     if (name.empty()) return {};
+    std::string best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string candidate = it->path().filename().string();
-        if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 && it->is_regular_file(ec))
-            return (p.has_parent_path() ? (dir / candidate) : fs::path(candidate)).string();
+        std::error_code kind;
+        if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 && (best.empty() || candidate < best) &&
+            it->is_regular_file(kind))
+            best = candidate;
     }
-    return {};
+    if (best.empty()) return {};
+    return (p.has_parent_path() ? (dir / best) : fs::path(best)).string();
 }

@@ -14,6 +14,7 @@ void SetAppPath(const std::string& folder);
 bool ChDir(const std::string& folder);
 
 // The existing file whose name matches the last part of path ignoring
-// letter case ("GESI_B.wav" finds "gesi_b.wav"); an exact match wins.
+// letter case ("GESI_B.wav" finds "gesi_b.wav"); an exact match wins, and
+// among the others the first in byte order.
 // Empty when there is none. Relative paths resolve in the current directory.
 std::string FindNoCase(const std::string& path);

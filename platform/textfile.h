@@ -13,15 +13,19 @@
 // saving at once leave one complete file or the other.
 class TextOut {
 public:
-    // Follows symbolic links to the file they name. False, and nothing is
-    // ever written, when something other than a regular file is there or
-    // the existing file may not be written by this user.
+    // Follows symbolic links to the file they name, when each link is this
+    // user's or belongs to that file's owner. False, and nothing is ever
+    // written, when something other than a regular file is there, the
+    // existing file may not be written by this user or has no write bit
+    // for anyone, or a link is another user's.
     bool Open(const std::string& path);
     bool WriteNumber(int64_t value);  // decimal, "-" when negative, then CRLF
-    // Writes a temporary file of its own beside the target, syncs it, gives
-    // it the old file's mode and owner, renames it into place and syncs the
-    // folder. Where the folder takes no new file, the existing file is
-    // rewritten in place. False when nothing was saved.
+    // Writes a temporary file of its own beside the target, locked and with
+    // the old file's mode, syncs it, gives it the old file's owner, renames
+    // it into place and syncs the folder; then removes the temporaries that
+    // killed saves left and no running game holds. Where the folder refuses
+    // a new file, the existing file is rewritten in place. False when
+    // nothing was saved.
     bool Commit();
     ~TextOut();
 

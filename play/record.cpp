@@ -1,4 +1,4 @@
-// The best-record file beside the program: 62 numbers a line, the record
+// The best-record file beside the program: 62 numbers, one a line, the record
 // hidden in one slot as its sum with an earlier slot's random decoy.
 #include <cstdint>
 
