@@ -5,6 +5,8 @@
 #include <grp.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,6 +276,46 @@ INSTANTIATE_TEST_SUITE_P(Decoys, RecordOverflowTest,
                                            OverflowCase{"NegativeDecoyFits", 0.5f, 0.0f, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+struct NameCase {
+    const char* name;
+    std::vector<std::string> files;  // made in this order, each with its own record
+    std::string dangling;            // a link to nothing, when not empty
+    std::string found;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordNameTest : public RecordTest, public ::testing::WithParamInterface<NameCase> {};
+
+// Among names that differ only in letter case the exact one is the record
+// file, else the first in byte order, whatever order the folder lists them
+// in; a dangling link among them is passed over.
+TEST_P(RecordNameTest, OneFileChosen) {
+    const NameCase& c = GetParam();
+    if (!c.dangling.empty()) fs::create_symlink("nowhere", folder + "/" + c.dangling);
+    for (size_t i = 0; i < c.files.size(); ++i) WriteFile(folder + "/" + c.files[i], Join(Lines(int64_t(100 + i), 9)));
+    const auto at = std::find(c.files.begin(), c.files.end(), c.found);
+    ASSERT_NE(at, c.files.end());
+    EXPECT_EQ(Path(), folder + "/" + c.found);
+    EXPECT_EQ(ReadBack(), 100 + (at - c.files.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RecordNameTest,
+    ::testing::Values(
+        NameCase{"ExactNameFirst", {"GARO.GDAT", "Garo.Gdat", "garo.gdat"}, "", "Garo.Gdat"},
+        NameCase{"ByteOrderWithoutTheExactName",
+                 {"GARO.GDAT", "garo.gdat", "gARO.GDAT", "GaRo.gDaT", "GARO.gdat", "garo.GDAT", "gArO.GdAt", "GARo.GDAt"},
+                 "",
+                 "GARO.GDAT"},
+        NameCase{"ByteOrderWhateverTheMakingOrder",
+                 {"garo.gdat", "gARO.GDAT", "GaRo.gDaT", "GARO.gdat", "garo.GDAT", "gArO.GdAt", "GARo.GDAt", "GARO.GDAT"},
+                 "",
+                 "GARO.GDAT"},
+        NameCase{"PastADanglingLink", {"garo.gdat"}, "GARO.GDAT", "garo.gdat"},
+        NameCase{"PastADanglingExactName", {"gARO.GDAT"}, "Garo.Gdat", "gARO.GDAT"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RecordTest, DirectoryInItsPlaceIsLeftAlone) {
     fs::create_directory(Path());
     m->HiScore = 500;
@@ -394,18 +436,32 @@ namespace {
 // What a case found wrong, one line each; empty when all was right.
 struct Findings {
     std::string text;
+    std::string skipped;  // why the case could not be set up here
     void Check(bool ok, const std::string& what) {
         if (!ok) text += what + "\n";
     }
 };
 
-struct UserCase {
-    const char* name;
-    // Prepares dir (the program folder, this user's), then reads, saves and checks.
-    std::function<void(M&, const std::string& dir, Findings&)> run;
+// Who plays, in whose folder.
+struct Player {
+    std::string dir;  // the program folder, an ordinary user's
+    bool root;        // the game runs as root
+    uid_t other;      // another user: nobody when root plays, else root
 };
 
-void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
+struct UserCase {
+    const char* name;
+    // Prepares p.dir, then reads, saves and checks.
+    std::function<void(M&, const Player& p, Findings&)> run;
+    bool rootToo = true;  // false where root passes the check that matters
+};
+
+struct UserRun {
+    UserCase c;
+    bool root;
+};
+
+void PrintTo(const UserRun& r, std::ostream* os) { *os << r.c.name; }
 
 bool IsKind(const std::string& path, mode_t kind) {
     struct stat st{};
@@ -417,10 +473,46 @@ mode_t ModeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+struct stat StatOf(const std::string& path) {
+    struct stat st{};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
 // A record file holding 4321 with the given mode.
 void Place(const std::string& path, mode_t mode) {
     WriteFile(path, Join(Lines(4321, -7)));
     ::chmod(path.c_str(), mode);
+}
+
+// Gives path (a link itself, not what it names) to the other user, as root
+// when the player is not: the saved root id allows it.
+void GiveToOther(const Player& p, const std::string& path, Findings& f) {
+    const uid_t me = ::geteuid();
+    const bool ok = (me == 0 || ::seteuid(0) == 0) && ::lchown(path.c_str(), p.other, gid_t(-1)) == 0;
+    if (me != 0) (void)!::seteuid(me);
+    if (!ok) f.skipped = "cannot give a file to another user";
+}
+
+// A child saving `record` over and over in p.dir, killed at some moment of
+// it, `rounds` times; `after` checks what each kill left.
+void KillWhileSaving(M& m, int rounds, const std::function<void(int round)>& after) {
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t child = ::fork();
+        if (child < 0) return;
+        if (child == 0) {
+            for (int32_t n = 0;; ++n) Save(m, n % 2 ? 1111 : 2222);
+        }
+        ::usleep(useconds_t(1000 + 600 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        after(round);
+    }
+}
+
+bool WholeRecord(M& m) {
+    const int32_t got = ReadRecord(m);
+    return got == 4321 || got == 1111 || got == 2222;
 }
 
 constexpr int kCannotDrop = 77;
@@ -428,97 +520,225 @@ constexpr int kCannotDrop = 77;
 std::vector<UserCase> UserCases() {
     const std::string old = Join(Lines(4321, -7));
     return {
-        // Nothing at the path holds up the start: neither a pipe with no
-        // writer nor an endless or huge file. What is there is left alone
-        // unless it is a plain file.
+        // Nothing at the path holds up the start: neither a pipe nor an
+        // endless or huge file. What is there is left alone unless it is a
+        // plain file.
         {"PipeAtThePath",
-         [](M& m, const std::string& dir, Findings& f) {
-             ::mkfifo((dir + "/Garo.Gdat").c_str(), 0644);
-             f.Check(ReadRecord(m) == 0, "a pipe reads as no file");
+         [old](M& m, const Player& p, Findings& f) {
+             const std::string path = p.dir + "/Garo.Gdat";
+             ::mkfifo(path.c_str(), 0644);
+             // Held open with a whole record in it: opening never waits,
+             // and only the kind of file keeps the record from being read.
+             const int pipe = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+             f.Check(::write(pipe, old.data(), old.size()) == ssize_t(old.size()), "the pipe takes a record");
+             f.Check(ReadRecord(m) == 0, "a pipe reads as no file, whatever it holds");
              Save(m, 5000);
-             f.Check(IsKind(dir + "/Garo.Gdat", S_IFIFO), "the pipe is left in place");
+             f.Check(IsKind(path, S_IFIFO), "the pipe is left in place");
+             std::string held(old.size() + 100, '\0');
+             const ssize_t n = ::read(pipe, held.data(), held.size());
+             f.Check(n >= 0 && held.substr(0, size_t(n)) == old, "nothing is taken from the pipe or put in it");
+             ::close(pipe);
          }},
         {"LinkToAnEndlessDevice",
-         [](M& m, const std::string& dir, Findings& f) {
-             fs::create_symlink("/dev/zero", dir + "/Garo.Gdat");
+         [](M& m, const Player& p, Findings& f) {
+             fs::create_symlink("/dev/zero", p.dir + "/Garo.Gdat");
              f.Check(ReadRecord(m) == 0, "/dev/zero reads as no file");
              Save(m, 5000);
-             f.Check(fs::read_symlink(dir + "/Garo.Gdat") == "/dev/zero", "the link is kept");
+             f.Check(fs::read_symlink(p.dir + "/Garo.Gdat") == "/dev/zero", "the link is kept");
              f.Check(IsKind("/dev/zero", S_IFCHR), "the device is left alone");
          }},
         {"HugeSparseFile",
-         [](M& m, const std::string& dir, Findings& f) {
-             const std::string path = dir + "/Garo.Gdat";
+         [](M& m, const Player& p, Findings& f) {
+             const std::string path = p.dir + "/Garo.Gdat";
              WriteFile(path, "");
              f.Check(::truncate(path.c_str(), off_t(64) << 30) == 0, "a 64 GiB sparse file can be made");
              f.Check(ReadRecord(m) == 0, "zeros read as no record");
              Save(m, 5000);
              f.Check(ReadRecord(m) == 5000, "a plain file of this user's is saved over");
          }},
-        // The owner's say on the file holds: a file that may not be written
-        // keeps its record, however the game reads it.
+        // A file with no write bit for anyone keeps its record, whoever
+        // plays, and however the game reads it.
         {"ReadOnlyFile",
-         [old](M& m, const std::string& dir, Findings& f) {
-             Place(dir + "/Garo.Gdat", 0444);
+         [old](M& m, const Player& p, Findings& f) {
+             const std::string path = p.dir + "/Garo.Gdat";
+             Place(path, 0444);
+             const ino_t inode = StatOf(path).st_ino;
              f.Check(ReadRecord(m) == 4321, "a read-only file is read");
              Save(m, 9999);
-             f.Check(ReadFile(dir + "/Garo.Gdat") == old, "a read-only file is not replaced");
-             f.Check(ModeOf(dir + "/Garo.Gdat") == 0444, "its mode stays 444");
+             f.Check(ReadFile(path) == old && StatOf(path).st_ino == inode, "a read-only file is not replaced");
+             f.Check(ModeOf(path) == 0444, "its mode stays 444");
+             f.Check(RecordFiles(p.dir) == std::vector<std::string>{"Garo.Gdat"}, "nothing else is made");
          }},
         {"UnreadableFile",
-         [old](M& m, const std::string& dir, Findings& f) {
-             Place(dir + "/Garo.Gdat", 0);
-             f.Check(ReadRecord(m) == 0, "an unreadable file reads as no record");
+         [old](M& m, const Player& p, Findings& f) {
+             const std::string path = p.dir + "/Garo.Gdat";
+             Place(path, 0);
+             const ino_t inode = StatOf(path).st_ino;
+             // Root may read any file; anyone else finds no record.
+             f.Check(ReadRecord(m) == (p.root ? 4321 : 0), "read as its mode lets this user");
              Save(m, 100);
-             ::chmod((dir + "/Garo.Gdat").c_str(), 0644);
-             f.Check(ReadFile(dir + "/Garo.Gdat") == old, "the record it holds is not lost");
+             f.Check(ModeOf(path) == 0 && StatOf(path).st_ino == inode, "the file stays, mode 000");
+             ::chmod(path.c_str(), 0644);
+             f.Check(ReadFile(path) == old, "the record it holds is not lost");
          }},
-        // A link is followed: the file it names is replaced, in its own
-        // folder, with its mode; the link stays.
+        // A link of the player's own is followed: the file it names is
+        // replaced, in its own folder, with its mode, or made; the link stays.
         {"LinkToTheRecord",
-         [](M& m, const std::string& dir, Findings& f) {
-             fs::create_directory(dir + "/saves");
-             Place(dir + "/saves/best", 0640);
-             fs::create_symlink("saves/best", dir + "/Garo.Gdat");
+         [](M& m, const Player& p, Findings& f) {
+             fs::create_directory(p.dir + "/saves");
+             Place(p.dir + "/saves/best", 0640);
+             fs::create_symlink("saves/best", p.dir + "/Garo.Gdat");
              f.Check(ReadRecord(m) == 4321, "read through the link");
              Save(m, 5000);
-             f.Check(IsKind(dir + "/Garo.Gdat", S_IFLNK) && fs::read_symlink(dir + "/Garo.Gdat") == "saves/best",
+             f.Check(IsKind(p.dir + "/Garo.Gdat", S_IFLNK) && fs::read_symlink(p.dir + "/Garo.Gdat") == "saves/best",
                      "the link is kept");
              f.Check(ReadRecord(m) == 5000, "the file it names holds the new record");
-             f.Check(ModeOf(dir + "/saves/best") == 0640, "the file keeps mode 640");
-             f.Check(std::distance(fs::directory_iterator(dir + "/saves"), fs::directory_iterator()) == 1,
+             f.Check(ModeOf(p.dir + "/saves/best") == 0640, "the file keeps mode 640");
+             f.Check(std::distance(fs::directory_iterator(p.dir + "/saves"), fs::directory_iterator()) == 1,
                      "nothing else is left in the file's folder");
          }},
+        {"OwnLinkToAFileStillToBeMade",
+         [](M& m, const Player& p, Findings& f) {
+             fs::create_directory(p.dir + "/saves");
+             fs::create_symlink("saves/best", p.dir + "/Garo.Gdat");
+             Save(m, 5000);
+             f.Check(IsKind(p.dir + "/saves/best", S_IFREG), "the file is made where the link points");
+             f.Check(ReadRecord(m) == 5000, "and holds the record");
+         }},
+        // Another user's link is followed only to a file of that user's own:
+        // it can make the game write nowhere that user could not.
+        {"LinkOfTheFilesOwner",
+         [](M& m, const Player& p, Findings& f) {
+             const std::string theirs = p.dir + "/theirs";
+             fs::create_directory(theirs);
+             Place(theirs + "/best", 0666);
+             fs::create_symlink("theirs/best", p.dir + "/Garo.Gdat");
+             for (const std::string& path : {theirs, theirs + "/best", p.dir + "/Garo.Gdat"}) GiveToOther(p, path, f);
+             Save(m, 5000);
+             f.Check(ReadRecord(m) == 5000, "saved through the link");
+             f.Check(StatOf(theirs + "/best").st_uid == p.other, "the file is still its owner's");
+             f.Check(IsKind(p.dir + "/Garo.Gdat", S_IFLNK), "the link is kept");
+         }},
+        {"OtherUsersLinkToThePlayersFile",
+         [old](M& m, const Player& p, Findings& f) {
+             const std::string mine = p.dir + "/mine";
+             fs::create_directory(mine);
+             ::chmod(mine.c_str(), 0700);
+             Place(mine + "/secret", 0600);
+             const ino_t inode = StatOf(mine + "/secret").st_ino;
+             fs::create_symlink(mine + "/secret", p.dir + "/Garo.Gdat");
+             GiveToOther(p, p.dir + "/Garo.Gdat", f);
+             Save(m, 5000);
+             f.Check(ReadFile(mine + "/secret") == old && StatOf(mine + "/secret").st_ino == inode,
+                     "the file it names is left as it was");
+             f.Check(RecordFiles(p.dir) == std::vector<std::string>{"Garo.Gdat"} &&
+                         std::distance(fs::directory_iterator(mine), fs::directory_iterator()) == 1,
+                     "nothing is made");
+         }},
+        {"OtherUsersDanglingLink",
+         [](M& m, const Player& p, Findings& f) {
+             const std::string mine = p.dir + "/mine";
+             fs::create_directory(mine);
+             fs::create_symlink(mine + "/made", p.dir + "/Garo.Gdat");
+             GiveToOther(p, p.dir + "/Garo.Gdat", f);
+             Save(m, 5000);
+             f.Check(!fs::exists(fs::symlink_status(mine + "/made")), "no file is made through it");
+             f.Check(IsKind(p.dir + "/Garo.Gdat", S_IFLNK), "the link is kept");
+         }},
         {"NameInCapitals",
-         [](M& m, const std::string& dir, Findings& f) {
-             Place(dir + "/GARO.GDAT", 0600);
+         [](M& m, const Player& p, Findings& f) {
+             Place(p.dir + "/GARO.GDAT", 0600);
              f.Check(ReadRecord(m) == 4321, "GARO.GDAT is the record file");
              Save(m, 5000);
-             f.Check(RecordFiles(dir) == std::vector<std::string>{"GARO.GDAT"}, "saved under its own name, alone");
+             f.Check(RecordFiles(p.dir) == std::vector<std::string>{"GARO.GDAT"}, "saved under its own name, alone");
              f.Check(ReadRecord(m) == 5000, "the new record is read back");
-             f.Check(ModeOf(dir + "/GARO.GDAT") == 0600, "it keeps mode 600");
+             f.Check(ModeOf(p.dir + "/GARO.GDAT") == 0600, "it keeps mode 600");
          }},
+        // Saves killed at any moment leave the old record or a new one,
+        // temporaries no easier to read than the record, and the next save
+        // takes those away; files of the player's own are kept.
+        {"KilledSavesThenAnother",
+         [](M& m, const Player& p, Findings& f) {
+             Place(p.dir + "/Garo.Gdat", 0600);
+             Place(p.dir + "/Garo.Gdat.original", 0600);
+             KillWhileSaving(m, 20, [&](int round) {
+                 const std::string r = " after kill " + std::to_string(round);
+                 f.Check(WholeRecord(m), "a whole record" + r);
+                 for (const std::string& name : RecordFiles(p.dir))
+                     f.Check((ModeOf(p.dir + "/" + name) & ~mode_t(0600)) == 0, name + " is no easier to read" + r);
+             });
+             Save(m, 5000);
+             f.Check(RecordFiles(p.dir) == std::vector<std::string>{"Garo.Gdat", "Garo.Gdat.original"},
+                     "only the record file and the player's own are left");
+             f.Check(ReadRecord(m) == 5000, "the last save holds");
+         }},
+        // Temporaries are told apart by their name; one that a running game
+        // holds (locked) is that game's, and stays.
+        {"TemporaryOfARunningGameStays",
+         [](M& m, const Player& p, Findings& f) {
+             const std::string held = p.dir + "/Garo.Gdat.abcd1234.tmp", left = p.dir + "/Garo.Gdat.efgh5678.tmp";
+             WriteFile(held, "");
+             WriteFile(left, "");
+             const int lock = ::open(held.c_str(), O_RDONLY);
+             f.Check(::flock(lock, LOCK_EX) == 0, "the temporary can be locked");
+             Save(m, 5000);
+             f.Check(fs::exists(held), "the held one stays");
+             f.Check(!fs::exists(left), "the one left behind goes");
+             ::close(lock);
+         }},
+        // Only a folder that refuses a new file has the file written in place.
         {"FolderTakesNoNewFile",
-         [](M& m, const std::string& dir, Findings& f) {
-             Place(dir + "/Garo.Gdat", 0644);
-             ::chmod(dir.c_str(), 0555);
+         [](M& m, const Player& p, Findings& f) {
+             Place(p.dir + "/Garo.Gdat", 0644);
+             ::chmod(p.dir.c_str(), 0555);
              Save(m, 5000);
              f.Check(ReadRecord(m) == 5000, "the writable file is written in place");
-             f.Check(RecordFiles(dir) == std::vector<std::string>{"Garo.Gdat"}, "nothing else is made");
-             ::chmod(dir.c_str(), 0755);
+             f.Check(RecordFiles(p.dir) == std::vector<std::string>{"Garo.Gdat"}, "nothing else is made");
+             KillWhileSaving(m, 20, [&](int round) {
+                 f.Check(WholeRecord(m), "a whole record after kill " + std::to_string(round));
+             });
+             ::chmod(p.dir.c_str(), 0755);
+         },
+         false},
+        {"NoDescriptorLeftForTheTemporary",
+         [old](M& m, const Player& p, Findings& f) {
+             Place(p.dir + "/Garo.Gdat", 0644);
+             // Room for the record file's descriptor and no more.
+             const int lowest = ::dup(0);
+             ::close(lowest);
+             rlimit was{};
+             ::getrlimit(RLIMIT_NOFILE, &was);
+             rlimit tight = was;
+             tight.rlim_cur = rlim_t(lowest + 1);
+             f.Check(::setrlimit(RLIMIT_NOFILE, &tight) == 0, "the limit can be lowered");
+             Save(m, 5000);
+             ::setrlimit(RLIMIT_NOFILE, &was);
+             f.Check(ReadFile(p.dir + "/Garo.Gdat") == old, "the file is not written over in place");
          }},
     };
 }
 
+std::vector<UserRun> UserRuns() {
+    std::vector<UserRun> runs;
+    for (const UserCase& c : UserCases()) {
+        if (c.rootToo) runs.push_back({c, true});
+        runs.push_back({c, false});
+    }
+    return runs;
+}
+
 }  // namespace
 
-class RecordUserTest : public RecordTest, public ::testing::WithParamInterface<UserCase> {};
+class RecordUserTest : public RecordTest, public ::testing::WithParamInterface<UserRun> {};
 
-// Root passes every permission check, so each case runs in a child that is
-// an ordinary user (nobody) in a folder of its own. A child that hangs is
-// stopped by an alarm and fails the case rather than the whole run.
+// Root passes every permission check, so each case runs in a child, as root
+// or as an ordinary user (nobody, who keeps root as its saved id only to
+// make another user's files), in a folder of nobody's. A child that hangs
+// is stopped by an alarm and fails the case rather than the whole run.
 TEST_P(RecordUserTest, OwnersFileRespected) {
+    const UserRun& run = GetParam();
     const bool root = ::geteuid() == 0;
+    if (run.root && !root) GTEST_SKIP() << "needs root";
     const uid_t uid = root ? 65534 : ::geteuid();
     const gid_t gid = root ? 65534 : ::getegid();
     const std::string dir = folder + "/user";
@@ -531,15 +751,17 @@ TEST_P(RecordUserTest, OwnersFileRespected) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(report[0]);
-        ::alarm(30);
-        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+        ::alarm(60);
+        if (root && !run.root &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, 0) != 0))
             ::_exit(kCannotDrop);
         ::umask(022);
         SetAppPath(dir);
         Findings found;
-        GetParam().run(*m, dir, found);
-        (void)!::write(report[1], found.text.data(), found.text.size());
-        ::_exit(found.text.empty() ? 0 : 1);
+        run.c.run(*m, Player{dir, run.root, run.root ? uid : 0}, found);
+        const std::string& text = found.skipped.empty() ? found.text : found.skipped;
+        (void)!::write(report[1], text.data(), text.size());
+        ::_exit(!found.skipped.empty() ? kCannotDrop : found.text.empty() ? 0 : 1);
     }
     ::close(report[1]);
     std::string text;
@@ -549,15 +771,17 @@ TEST_P(RecordUserTest, OwnersFileRespected) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ::chmod(dir.c_str(), 0755);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot become an ordinary user";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop)
+        GTEST_SKIP() << (text.empty() ? "cannot become an ordinary user" : text);
     ASSERT_FALSE(WIFSIGNALED(status)) << "the case was stopped by signal " << WTERMSIG(status)
                                       << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
     EXPECT_EQ(text, "");
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordUserTest, ::testing::ValuesIn(UserCases()),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RecordUserTest, ::testing::ValuesIn(UserRuns()), [](const auto& r) {
+    return std::string(r.param.c.name) + (r.param.root ? "AsRoot" : "AsUser");
+});
 
 // Two games saving at once into one folder while a third reads: every read
 // finds one complete file, and no temporary is left behind.
