@@ -704,7 +704,7 @@ std::vector<UserCase> UserCases() {
          [old](M& m, const Player& p, Findings& f) {
              Place(p.dir + "/Garo.Gdat", 0644);
              // Room for the record file's descriptor and no more.
-             const int lowest = ::dup(0);
+             const int lowest = ::open("/dev/null", O_RDONLY);
              ::close(lowest);
              rlimit was{};
              ::getrlimit(RLIMIT_NOFILE, &was);
