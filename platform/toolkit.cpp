@@ -61,6 +61,11 @@ void ShowLabels(Form& form) {
     for (Pane* p : form.panes) p->ShowLabels();
 }
 
+void RepaintPanes(Form& form) {
+    for (Pane* p : form.panes)
+        if (!p->keepsDrawing) p->Repaint();
+}
+
 namespace {
 
 struct Clip { int32_t x0, y0, x1, y1; };
@@ -104,7 +109,7 @@ void Compose(const Form& form, Surface& out) {
     // full size; a pane next to it or under it still shows its whole inside.
     for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
         const Pane& p = **it;
-        if (shown(p) && p.border) Outline(out, p.x - 1, p.y - 1, p.Dc()->w + 2, p.Dc()->h + 2, Rgb(24, 40, 72), all);
+        if (shown(p)) Outline(out, p.x - 1, p.y - 1, p.Dc()->w + 2, p.Dc()->h + 2, kPaneBorder, all);
     }
     for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
         const Pane& p = **it;

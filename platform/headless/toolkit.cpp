@@ -30,8 +30,7 @@ void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_
 }
 
 void RefreshForm(Form& form) {
-    for (Pane* p : form.panes)
-        if (!p->keepsDrawing) p->Repaint();
+    RepaintPanes(form);
     headless::State().screen = Compose(form);
 }
 

@@ -190,9 +190,7 @@ void DoEvents() {
             break;
         }
     }
-    if (repaint && gScreen.form)
-        for (Pane* p : gScreen.form->panes)
-            if (!p->keepsDrawing) p->Repaint();
+    if (repaint && gScreen.form) RepaintPanes(*gScreen.form);
     if (gScreen.form) ShowLabels(*gScreen.form);
     if (gScreen.closing && gScreen.form && gScreen.onUnload) {
         gScreen.closing = false;
@@ -204,8 +202,7 @@ void DoEvents() {
 }
 
 void RefreshForm(Form& form) {
-    for (Pane* p : form.panes)
-        if (!p->keepsDrawing) p->Repaint();
+    RepaintPanes(form);
     if (gScreen.form == &form) Present(true);
 }
 

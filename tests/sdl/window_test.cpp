@@ -21,7 +21,6 @@ protected:
         form.back = Rgb(0, 128, 0);
         pane.x = 5;
         pane.y = 5;
-        pane.border = false;
         pane.Create(20, 10, kBlack);
         form.panes = {&pane};
         ShowForm(form, [this] { ++unloads; });
