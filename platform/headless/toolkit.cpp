@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 void ShowForm(Form& form, std::function<void()> onUnload) {
     auto& s = headless::State();
@@ -15,6 +16,7 @@ void ShowForm(Form& form, std::function<void()> onUnload) {
 void DoEvents() {
     auto& s = headless::State();
     ++s.pumps;
+    if (s.pumpLimit > 0 && s.pumps > s.pumpLimit) throw std::runtime_error("the loop did not end");
     if (s.pump) s.pump();
     if (s.form) ShowLabels(*s.form);
     if (s.form && s.composeOnPump) s.screen = Compose(*s.form);
