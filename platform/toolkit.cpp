@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 void Pane::Create(int32_t width, int32_t height, uint32_t backColour) {
@@ -123,4 +125,11 @@ void Compose(const Form& form, Surface& out) {
             Outline(out, p.x + sh.left, p.y + int32_t(std::lround(sh.top)), sh.w, sh.h, sh.color, inside);
         }
     }
+}
+
+// One status for every broken start (no display, a missing picture), in
+// both backends.
+void Fatal(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(1);
 }

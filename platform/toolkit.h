@@ -136,7 +136,7 @@ void UnloadForm(Form& form);
 // throws ProgramEnded so that tests can observe it.
 [[noreturn]] void EndProgram();
 
-// The one fatal path: prints the reason and exits non-zero.
+// The one fatal path: prints the reason in one line and exits with status 1.
 [[noreturn]] void Fatal(const std::string& why);
 
 struct ProgramEnded {};

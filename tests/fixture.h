@@ -20,6 +20,7 @@
 #include "platform/headless/control.h"
 #include "platform/sound.h"
 #include "play/m.h"
+#include "tests/app_path.h"
 
 namespace fixture {
 

@@ -3,8 +3,6 @@
 #include "platform/headless/state.h"
 #include "platform/toolkit.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 void ShowForm(Form& form, std::function<void()> onUnload) {
@@ -50,8 +48,3 @@ void RunTimer(Timer& timer, const std::function<void()>& onTimer) {
 }
 
 void EndProgram() { throw ProgramEnded{}; }
-
-void Fatal(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(2);
-}

@@ -3,7 +3,6 @@
 // game), the keyboard fed into the polled key array, and the close box.
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 
 #include "platform/keys.h"
 #include "platform/sdl/audio.h"
-#include "platform/sdl/screen.h"
 #include "platform/sdl/text.h"
 #include "platform/toolkit.h"
 
@@ -136,6 +134,7 @@ void Present(bool always) {
 
 }  // namespace
 
+// Declared for tests only (tests/sdl/shown_window.h).
 namespace sdl {
 SDL_Window* ShownWindow() { return gScreen.window; }
 }  // namespace sdl
@@ -224,9 +223,4 @@ void EndProgram() {
     sdl::CloseFonts();
     SDL_Quit();
     std::exit(0);
-}
-
-void Fatal(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(1);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/sdl/screen.h"
+#include "tests/sdl/shown_window.h"
 #include "platform/toolkit.h"
 
 namespace {
