@@ -113,7 +113,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
     // Whole title cycles take about 11,000 processings; a runaway loop
-    // reaches this bound in well under a second, even under the sanitizers.
+    // reaches this bound in at most a few seconds, even under the sanitizers.
     static constexpr int64_t kPumpBound = 200'000;
     // Runs hook at every message processing; past `limit` more processings
     // message processing throws, so a loop that would never end fails the
