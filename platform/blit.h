@@ -35,8 +35,9 @@ constexpr uint32_t ROP_XOR = 0x00660026u;
 // Copies w x h from (sx, sy) of src to (x, y) of dst under rop. The part that
 // lies outside dst is left out, and nothing is read or drawn for the part of
 // the source rectangle that lies beyond src. Unknown rops draw nothing.
-// Returns nonzero; callers never look at it. Each backend defines it as
-// RasterCopy; the headless one also counts the calls for the tests.
+// Returns 1, or 0 when nothing is copied for want of a surface, a
+// rectangle or a known rop; callers never look at it. Each backend defines
+// it as RasterCopy; the headless one also counts the calls for the tests.
 int32_t BitBlt(Surface* dst, int32_t x, int32_t y, int32_t w, int32_t h,
                const Surface* src, int32_t sx, int32_t sy, uint32_t rop);
 

@@ -26,6 +26,7 @@ std::string& Folder() {
 
 const std::string& AppPath() { return Folder(); }
 
+// Declared for tests and benchmarks only (tests/app_path.h).
 void SetAppPath(const std::string& folder) { Folder() = folder; }
 
 bool ChDir(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }

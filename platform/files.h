@@ -6,9 +6,6 @@
 // the executable's own path, never from the current directory.
 const std::string& AppPath();
 
-// Points AppPath elsewhere; the headless backend and tools use it.
-void SetAppPath(const std::string& folder);
-
 // Makes folder the current directory, where bare file names then resolve.
 // Returns false when it cannot.
 bool ChDir(const std::string& folder);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 void Pane::Create(int32_t width, int32_t height, uint32_t backColour) {
@@ -61,6 +63,11 @@ void ShowLabels(Form& form) {
     for (Pane* p : form.panes) p->ShowLabels();
 }
 
+void RepaintPanes(Form& form) {
+    for (Pane* p : form.panes)
+        if (!p->keepsDrawing) p->Repaint();
+}
+
 namespace {
 
 struct Clip { int32_t x0, y0, x1, y1; };
@@ -104,7 +111,7 @@ void Compose(const Form& form, Surface& out) {
     // full size; a pane next to it or under it still shows its whole inside.
     for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
         const Pane& p = **it;
-        if (shown(p) && p.border) Outline(out, p.x - 1, p.y - 1, p.Dc()->w + 2, p.Dc()->h + 2, Rgb(24, 40, 72), all);
+        if (shown(p)) Outline(out, p.x - 1, p.y - 1, p.Dc()->w + 2, p.Dc()->h + 2, kPaneBorder, all);
     }
     for (auto it = form.panes.rbegin(); it != form.panes.rend(); ++it) {
         const Pane& p = **it;
@@ -118,4 +125,11 @@ void Compose(const Form& form, Surface& out) {
             Outline(out, p.x + sh.left, p.y + int32_t(std::lround(sh.top)), sh.w, sh.h, sh.color, inside);
         }
     }
+}
+
+// One status for every broken start (no display, a missing picture), in
+// both backends.
+void Fatal(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(1);
 }

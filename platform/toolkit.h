@@ -43,7 +43,6 @@ struct Pane {
     int32_t x = 0, y = 0;
     bool visible = true;
     bool keepsDrawing = false;
-    bool border = true;
     uint32_t back = kBlack;
     Surface picture;
     std::vector<Label*> labels;  // drawn on the surface, under what is drawn later
@@ -87,6 +86,9 @@ struct Form {
     std::vector<Pane*> panes;  // top of the stacking order first
 };
 
+// The outline every shown pane has, one pixel outside it.
+constexpr uint32_t kPaneBorder = Rgb(24, 40, 72);
+
 // Draws one label into out, its place offset by (ox, oy) and cut at
 // (clipRight, clipBottom) and at out. The real backend renders with its
 // fonts; the headless one with the painter a test set, else not at all.
@@ -104,6 +106,11 @@ void Compose(const Form& form, Surface& out);
 // What message processing does to the panes before showing them: their
 // changed labels are drawn.
 void ShowLabels(Form& form);
+
+// What a repaint of the window does to its panes: each that does not keep
+// its drawing is back to its picture and labels. Both backends repaint
+// with it.
+void RepaintPanes(Form& form);
 
 // Shows the form centred on the screen and makes it the one whose close box
 // raises onUnload (which must end the program). With no display the real
@@ -129,7 +136,7 @@ void UnloadForm(Form& form);
 // throws ProgramEnded so that tests can observe it.
 [[noreturn]] void EndProgram();
 
-// The one fatal path: prints the reason and exits non-zero.
+// The one fatal path: prints the reason in one line and exits with status 1.
 [[noreturn]] void Fatal(const std::string& why);
 
 struct ProgramEnded {};

@@ -7,7 +7,6 @@ namespace {
 void Fill(Pane& p, const char* name, int32_t w, int32_t h, uint32_t back) {
     p.visible = false;
     p.keepsDrawing = true;
-    p.border = false;
     if (name) p.picture = LoadPicture(name);
     p.Create(w, h, back);
 }

@@ -1,10 +1,9 @@
 // The game window: its design-time layout, start-up, the timer's title
-// cycle, the title menu, and the ways out of the program.
+// cycle, and the ways out of the program.
 #include <string>
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
-#include "platform/keys.h"
 #include "platform/sound.h"
 #include "play/m.h"
 #include "sound/game.h"
@@ -108,43 +107,6 @@ void M::AllTimer() {
     Main[3].visible = false;
     Game::PlayMidi("Music__1", 132683);
     Gamest();
-}
-
-void M::MenuLoop() {
-    for (;;) {
-        Game::MidiLoop();
-        if (KeyHeld(VK_UP) && Sen.top != 122) {
-            for (int i = 0; i < 29; ++i) Sen.top = Sen.top - 1;
-            // Played to its end: that is what paces a held key.
-            Game::PlayWav("aha", -1);
-        }
-        if (KeyHeld(VK_DOWN) && Sen.top != 180) {
-            for (int i = 0; i < 29; ++i) Sen.top = Sen.top + 1;
-            Game::PlayWav("aha", -1);
-        }
-        if (KeyHeld(VK_SPACE)) {
-            if (Sen.top == 122) {
-                Game::PlayWav("ohy", -1);
-                P2Out = 1;
-                OneP = 1;
-                P2L.visible = false;
-                P2S.visible = false;
-                JIK.visible = false;
-                return;
-            }
-            if (Sen.top == 151) {
-                Game::PlayWav("ohy", -1);
-                Level = 0;
-                OneP = 0;
-                return;
-            }
-            if (Sen.top == 180) {
-                Game::PlayWav("Gesi_b", -1);
-                Quit();
-            }
-        }
-        DoEvents();
-    }
 }
 
 void M::Quit() {

@@ -20,6 +20,7 @@
 #include "platform/headless/control.h"
 #include "platform/sound.h"
 #include "play/m.h"
+#include "tests/app_path.h"
 
 namespace fixture {
 
@@ -105,16 +106,22 @@ protected:
         SetAppPath(folder);
         m = std::make_unique<M>();
         m->Load();
+        headless::LimitPumps(kPumpBound);
     }
     void TearDown() override {
         m.reset();
         std::filesystem::remove_all(folder);
     }
-    // Runs hook at every message processing; past `limit` processings it
-    // throws, so a loop that would never end fails the test at once.
-    void Guard(std::function<void(int64_t)> hook = {}, int64_t limit = 3'000'000) {
-        headless::OnPump([hook = std::move(hook), limit, pumps = int64_t(0)]() mutable {
-            if (++pumps > limit) throw std::runtime_error("the loop did not end");
+    // Whole title cycles take about 11,000 processings; a runaway loop
+    // reaches this bound in at most a few seconds, even under the sanitizers.
+    static constexpr int64_t kPumpBound = 200'000;
+    // Runs hook at every message processing; past `limit` more processings
+    // message processing throws, so a loop that would never end fails the
+    // test at once.
+    void Guard(std::function<void(int64_t)> hook = {}, int64_t limit = kPumpBound) {
+        headless::LimitPumps(limit);
+        headless::OnPump([hook = std::move(hook), pumps = int64_t(0)]() mutable {
+            ++pumps;
             if (hook) hook(pumps);
         });
     }

@@ -125,14 +125,26 @@ TEST_F(ItemsTest, OrderAlternatesAcrossTheWrapOfItemParity) {
 
 // ---- Who catches ----
 
-TEST_F(ItemsTest, AnOutPlayerNeverCatches) {
-    m->P1Out = 1;
-    PutItem(190, 180);
+// An out player still stands where it was: player 1 at 190 after losing
+// its ball on the ground, player 2 at 210 all through a one-player match.
+class OutPlayer : public ItemsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutPlayer, NeverCatches) {
+    const bool first = GetParam() == 1;
+    m->P1Out = first ? 1 : 0;
+    m->P2Out = 1;
+    m->OneP = first ? 0 : 1;
+    if (!first) m->P1X = 60;  // player 1 in play, away from the item
+    PutItem(first ? 190 : 210, 180);
     Step();
     EXPECT_EQ(P1Caught(), 0);
+    EXPECT_EQ(m->P2Gold + m->P2Meat + m->P2Veg + m->P2Dung, 0);
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(m->ItemY[0], 180);
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, OutPlayer, ::testing::Values(1, 2),
+                         [](const auto& p) { return fixture::Name("Player", p.param); });
 
 TEST_F(ItemsTest, AStoppedPlayerStillCatches) {
     m->EvtNo = 1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "tests/app_path.h"
 
 namespace {
 
@@ -130,5 +131,18 @@ INSTANTIATE_TEST_SUITE_P(All, SpriteRule, ::testing::Values(
     SpritePair{"Cloud", "Cloud_4", 0, 0, "Cloud_5", 0, 0, 63, 32},
     SpritePair{"Light", "Hika", 0, 0, "Hika", 0, 7, 16, 7}),
     [](const auto& p) { return std::string(p.param.label); });
+
+// A broken installation ends the start with one line and status 1, the
+// status the game gives for no display.
+TEST(PicturesDeathTest, AMissingOneEndsTheStartInOneLineWithStatusOne) {
+    EXPECT_EXIT(
+        {
+            SetAppPath("/nonexistent/garonpa");
+            LoadPicture("M");
+        },
+        ::testing::ExitedWithCode(1),
+        "^garonpa: picture missing or unreadable: /nonexistent/garonpa/pictures/M\\.bmp "
+        "\\(reinstall the game folder\\)\n$");
+}
 
 }  // namespace

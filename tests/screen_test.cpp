@@ -3,7 +3,7 @@
 // two-player match, and the result panel with its banners. There is no font
 // here: labels show as the fixture's block painter draws them. After a deliberate
 // change of the look, regenerate the pictures, look at them, and commit them:
-//   GARONPA_UPDATE_SCREENS=1 build/garonpa_tests --gtest_filter='Screen*'
+//   GARONPA_UPDATE_SCREENS=1 build/garonpa_tests --gtest_filter='ScreenTest.*'
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -38,18 +38,20 @@ void ExpectScreen(const Surface& shot, const std::string& name) {
 
 }  // namespace
 
+class ScreenTest : public GameTest {};
+
 // One two-player title cycle with nobody moving. The hook runs before its
-// processing composes the screen, so each capture is the screen of the
-// processing before.
-TEST_F(GameTest, ScreensOfATitleCycleMatchTheirPictures) {
+// processing, so each capture is the screen the processing before composed;
+// only those three processings compose it (composing every one is slow).
+TEST_F(ScreenTest, ScreensOfATitleCycleMatchTheirPictures) {
     headless::SetLabelPainter(fixture::BlockPainter);
     ShowForm(m->form, [this] { m->Unload(); });
     RefreshForm(m->form);  // the panes' labels drawn with the painter
-    headless::SetComposeOnPump(true);
     m->Sen.top = 151;
     Surface title, frame, panel;
     int64_t matchPumps = 0, waitPumps = 0;
     Guard([&](int64_t pump) {
+        bool composeNow = pump == 1;
         if (pump == 2) {
             title = headless::Screen();
             keys::SetHeld(VK_SPACE, true);
@@ -57,13 +59,20 @@ TEST_F(GameTest, ScreensOfATitleCycleMatchTheirPictures) {
         // The match is under way while its tune plays.
         if (headless::PlayingTune().find("Music__1") != std::string::npos) {
             keys::SetHeld(VK_SPACE, false);
-            if (++matchPumps == 61) frame = headless::Screen();
+            ++matchPumps;
+            composeNow = composeNow || matchPumps == 60;
+            if (matchPumps == 61) frame = headless::Screen();
         }
         // The first processing of the wait for Space draws the banners' screen.
-        if (fixture::Count(fixture::Sounds(), "ohy:0") == 1 && ++waitPumps == 2) {
-            panel = headless::Screen();
-            keys::SetHeld(VK_SPACE, true);
+        if (fixture::Count(fixture::Sounds(), "ohy:0") == 1) {
+            ++waitPumps;
+            composeNow = composeNow || waitPumps == 1;
+            if (waitPumps == 2) {
+                panel = headless::Screen();
+                keys::SetHeld(VK_SPACE, true);
+            }
         }
+        headless::SetComposeOnPump(composeNow);
     });
     m->AllTimer();
 

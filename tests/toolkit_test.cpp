@@ -16,7 +16,6 @@ namespace {
 constexpr uint32_t kBack = Rgb(0, 0, 90);
 constexpr uint32_t kPicture = Rgb(10, 20, 30);
 constexpr uint32_t kDrawn = Rgb(255, 0, 0);
-constexpr uint32_t kBorder = Rgb(24, 40, 72);
 
 // A 30 x 20 pane at (5, 5) with a 10 x 20 picture and two labels; nothing
 // else in the window.
@@ -29,7 +28,6 @@ protected:
         form.clientH = 30;
         pane.x = 5;
         pane.y = 5;
-        pane.border = false;
         pane.picture = Surface(10, 20, kPicture);
         a.x = 2; a.y = 2; a.w = 8; a.h = 4; a.text = "0"; a.color = Rgb(0, 255, 0);
         b.x = 12; b.y = 2; b.w = 8; b.h = 4; b.text = "00"; b.color = Rgb(255, 255, 0);
@@ -86,6 +84,19 @@ TEST_F(PaneLabels, ChangedLabelRepaintsOnlyItsArea) {
     EXPECT_EQ(Shown(21, 3), Rgb(0, 255, 255));
 }
 
+TEST_F(PaneLabels, AreaRepaintDrawsEveryLabelOnItInOrder) {
+    b.x = 6;  // over a's right half, and drawn after it
+    EXPECT_EQ(Shown(7, 3), b.color);
+    // a's area comes back with b still over it.
+    a.color = Rgb(0, 128, 255);
+    EXPECT_EQ(Shown(3, 3), a.color);
+    EXPECT_EQ(Shown(7, 3), b.color);
+    // b gone: the part of a it covered shows again.
+    b.visible = false;
+    EXPECT_EQ(Shown(7, 3), a.color);
+    EXPECT_EQ(Shown(11, 3), kBack);
+}
+
 TEST_F(PaneLabels, RepaintBringsBackPictureAndLabels) {
     Shown(0, 0);
     Draw(0, 0, 30, 20);
@@ -113,15 +124,14 @@ TEST(PaneBorders, NeverCoverAnotherPanesInside) {
     const Surface s = Compose(form);
     EXPECT_EQ(s.at(8, 12), Rgb(1, 1, 1));
     EXPECT_EQ(s.at(9, 12), Rgb(2, 2, 2));  // where top's right border would lie
-    EXPECT_EQ(s.at(7, 12), kBorder);
-    EXPECT_EQ(s.at(28, 12), kBorder);
-    EXPECT_EQ(s.at(9, 7), kBorder);
+    EXPECT_EQ(s.at(7, 12), kPaneBorder);
+    EXPECT_EQ(s.at(28, 12), kPaneBorder);
+    EXPECT_EQ(s.at(9, 7), kPaneBorder);
     EXPECT_EQ(s.at(29, 12), form.back);
     // A pane on top still covers the border of one under it.
     Pane cover;
     cover.x = 0;
     cover.y = 0;
-    cover.border = false;
     cover.Create(40, 30, Rgb(3, 3, 3));
     form.panes = {&cover, &top, &under};
     EXPECT_EQ(Compose(form).at(7, 12), Rgb(3, 3, 3));

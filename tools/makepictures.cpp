@@ -968,7 +968,8 @@ Surface Title() {
     HLine(s, 20, 188, 204, frameDark);
     int x = 30;
     x += KeyCap(s, x, 214, "Esc") + 8;
-    Write(s, "ゲームをやめる", x, 216, 12, text, At::Left, 4);
+    // Esc does nothing at the title: it ends a match under way.
+    Write(s, "試合中にやめる", x, 216, 12, text, At::Left, 4);
 
     // The menu, on the right: entries centred where the cursor stands.
     Panel(s, 206, 86, 167, 130, frame, frameDark, fill);

@@ -27,18 +27,29 @@ TEST_PACKAGES=(
   xdotool
   imagemagick
   x11-utils
+  xauth
 )
 
-# Installs those of the packages named that are missing.
+# Installs those of the packages named that are missing. Where that cannot
+# be done (not root and no sudo, or apt-get fails), says in one line what is
+# missing and what to run as root, and ends the script with status 1.
 install_missing_packages() {
   local missing=()
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local sudo="" why=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else why="not root and no sudo"; fi
+  fi
+  if [ -z "$why" ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+      $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" &&
+      return 0
+    why="apt-get failed"
+  fi
+  echo "garonpa: missing Debian packages (${why}): ${missing[*]}; as root run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
 }

@@ -1,6 +1,7 @@
 // One DoEvents of the real window showing a match screen: compose, labels,
 // and the copy into the window surface and its update when the frame changed. Needs a display
 // (run it under xvfb-run, or with SDL_VIDEODRIVER=dummy for the software path).
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,9 +9,9 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/sdl/screen.h"
 #include "platform/toolkit.h"
 #include "play/m.h"
+#include "tests/app_path.h"
 
 namespace {
 

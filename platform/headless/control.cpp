@@ -35,6 +35,7 @@ const std::string& PlayingTune() { return State().playingTune; }
 void SetSyncEffectMs(int32_t ms) { State().syncEffectMs = ms; }
 void OnPump(std::function<void()> hook) { State().pump = std::move(hook); }
 int64_t PumpCount() { return State().pumps; }
+void LimitPumps(int64_t count) { State().pumpLimit = count > 0 ? State().pumps + count : 0; }
 void RequestClose() { State().closeRequested = true; }
 const Surface& Screen() { return State().screen; }
 void SetComposeOnPump(bool on) { State().composeOnPump = on; }

@@ -48,6 +48,9 @@ void SetSyncEffectMs(int32_t ms);  // -1: the file's length
 // Called at the start of every DoEvents, before a pending close is handled.
 void OnPump(std::function<void()> hook);
 int64_t PumpCount();
+// Message processing past `count` more calls throws, so a loop that never
+// ends fails its test in moments; 0 lifts the bound, as Reset does.
+void LimitPumps(int64_t count);
 // The close box: the next DoEvents raises the form's Unload handler.
 void RequestClose();
 // The picture shown at the last DoEvents or RefreshForm (empty before the first).

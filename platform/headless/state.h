@@ -22,6 +22,7 @@ struct BackendState {
     int32_t syncEffectMs = -1;
     std::function<void()> pump;
     int64_t pumps = 0;
+    int64_t pumpLimit = 0;  // the last processing allowed; 0: no bound
     bool closeRequested = false;
     bool composeOnPump = false;
     Form* form = nullptr;

@@ -3,8 +3,7 @@
 #include "platform/headless/state.h"
 #include "platform/toolkit.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 void ShowForm(Form& form, std::function<void()> onUnload) {
     auto& s = headless::State();
@@ -15,6 +14,7 @@ void ShowForm(Form& form, std::function<void()> onUnload) {
 void DoEvents() {
     auto& s = headless::State();
     ++s.pumps;
+    if (s.pumpLimit > 0 && s.pumps > s.pumpLimit) throw std::runtime_error("the loop did not end");
     if (s.pump) s.pump();
     if (s.form) ShowLabels(*s.form);
     if (s.form && s.composeOnPump) s.screen = Compose(*s.form);
@@ -30,8 +30,7 @@ void PaintLabel(Surface& out, const Label& label, int32_t ox, int32_t oy, int32_
 }
 
 void RefreshForm(Form& form) {
-    for (Pane* p : form.panes)
-        if (!p->keepsDrawing) p->Repaint();
+    RepaintPanes(form);
     headless::State().screen = Compose(form);
 }
 
@@ -49,8 +48,3 @@ void RunTimer(Timer& timer, const std::function<void()>& onTimer) {
 }
 
 void EndProgram() { throw ProgramEnded{}; }
-
-void Fatal(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(2);
-}

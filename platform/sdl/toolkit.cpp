@@ -3,7 +3,6 @@
 // game), the keyboard fed into the polled key array, and the close box.
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 
 #include "platform/keys.h"
 #include "platform/sdl/audio.h"
-#include "platform/sdl/screen.h"
 #include "platform/sdl/text.h"
 #include "platform/toolkit.h"
 
@@ -29,19 +27,23 @@ struct Screen {
 };
 Screen gScreen;
 
-// Scancodes, not key symbols: they follow the physical keys whatever the
-// layout, and two players hold theirs at the same time.
-int32_t VirtualKey(SDL_Scancode sc) {
-    switch (sc) {
+// The letters by the symbol the layout gives the key, as Windows' virtual
+// keys follow the layout: player 2's Z is the key that prints Z. The other
+// keys are the same on every layout, so their place names them.
+int32_t VirtualKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_s: return VK_S;
+    case SDLK_x: return VK_X;
+    case SDLK_z: return VK_Z;
+    default: break;
+    }
+    switch (key.scancode) {
     case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
     case SDL_SCANCODE_SPACE: return VK_SPACE;
     case SDL_SCANCODE_LEFT: return VK_LEFT;
     case SDL_SCANCODE_UP: return VK_UP;
     case SDL_SCANCODE_RIGHT: return VK_RIGHT;
     case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_S: return VK_S;
-    case SDL_SCANCODE_X: return VK_X;
-    case SDL_SCANCODE_Z: return VK_Z;
     default: return 0;
     }
 }
@@ -132,6 +134,7 @@ void Present(bool always) {
 
 }  // namespace
 
+// Declared for tests only (tests/sdl/shown_window.h).
 namespace sdl {
 SDL_Window* ShownWindow() { return gScreen.window; }
 }  // namespace sdl
@@ -169,7 +172,7 @@ void DoEvents() {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (int32_t vk = VirtualKey(e.key.keysym.scancode)) keys::SetHeld(vk, e.type == SDL_KEYDOWN);
+            if (int32_t vk = VirtualKey(e.key.keysym)) keys::SetHeld(vk, e.type == SDL_KEYDOWN);
             break;
         case SDL_QUIT:
             gScreen.closing = true;
@@ -186,9 +189,7 @@ void DoEvents() {
             break;
         }
     }
-    if (repaint && gScreen.form)
-        for (Pane* p : gScreen.form->panes)
-            if (!p->keepsDrawing) p->Repaint();
+    if (repaint && gScreen.form) RepaintPanes(*gScreen.form);
     if (gScreen.form) ShowLabels(*gScreen.form);
     if (gScreen.closing && gScreen.form && gScreen.onUnload) {
         gScreen.closing = false;
@@ -200,8 +201,7 @@ void DoEvents() {
 }
 
 void RefreshForm(Form& form) {
-    for (Pane* p : form.panes)
-        if (!p->keepsDrawing) p->Repaint();
+    RepaintPanes(form);
     if (gScreen.form == &form) Present(true);
 }
 
@@ -223,9 +223,4 @@ void EndProgram() {
     sdl::CloseFonts();
     SDL_Quit();
     std::exit(0);
-}
-
-void Fatal(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(1);
 }

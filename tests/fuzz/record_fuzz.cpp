@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "play/m.h"
+#include "tests/app_path.h"
 
 namespace {
 

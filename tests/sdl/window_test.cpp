@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/sdl/screen.h"
+#include "tests/sdl/shown_window.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -21,7 +21,6 @@ protected:
         form.back = Rgb(0, 128, 0);
         pane.x = 5;
         pane.y = 5;
-        pane.border = false;
         pane.Create(20, 10, kBlack);
         form.panes = {&pane};
         ShowForm(form, [this] { ++unloads; });
@@ -32,10 +31,13 @@ protected:
         keys::ReleaseAll();
     }
 
-    static void Push(Uint32 type, SDL_Scancode sc) {
+    // A key event as SDL sends it: the key's place and the symbol the
+    // layout gives it.
+    static void Push(Uint32 type, SDL_Scancode sc, SDL_Keycode sym) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
     }
@@ -70,9 +72,12 @@ TEST_F(SdlWindow, OpensFixedAtTheClientSizeWithTheCaption) {
     EXPECT_STREQ(SDL_GetWindowTitle(sdl::ShownWindow()), "ガロンパ大作戦  -------最高記録 120");
 }
 
+// A key as the layout has it: its place, its symbol, and the virtual key
+// the game reads for it (0: none).
 struct KeyCase {
     const char* name;
     SDL_Scancode scancode;
+    SDL_Keycode sym;
     int32_t vk;
 };
 void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
@@ -80,28 +85,46 @@ class SdlKeys : public SdlWindow, public ::testing::WithParamInterface<KeyCase> 
 
 TEST_P(SdlKeys, HeldFromKeyDownToKeyUp) {
     const KeyCase& k = GetParam();
-    Push(SDL_KEYDOWN, k.scancode);
+    const int32_t game[] = {VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_S, VK_X, VK_Z};
+    Push(SDL_KEYDOWN, k.scancode, k.sym);
     DoEvents();
-    EXPECT_TRUE(Held(k.vk));
-    Push(SDL_KEYUP, k.scancode);
+    for (int32_t vk : game) EXPECT_EQ(Held(vk), vk == k.vk) << vk;
+    Push(SDL_KEYUP, k.scancode, k.sym);
     DoEvents();
     EXPECT_FALSE(Held(k.vk));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GameKeys, SdlKeys,
-    ::testing::Values(KeyCase{"Escape", SDL_SCANCODE_ESCAPE, VK_ESCAPE}, KeyCase{"Space", SDL_SCANCODE_SPACE, VK_SPACE},
-                      KeyCase{"Left", SDL_SCANCODE_LEFT, VK_LEFT}, KeyCase{"Up", SDL_SCANCODE_UP, VK_UP},
-                      KeyCase{"Right", SDL_SCANCODE_RIGHT, VK_RIGHT}, KeyCase{"Down", SDL_SCANCODE_DOWN, VK_DOWN},
-                      KeyCase{"S", SDL_SCANCODE_S, VK_S}, KeyCase{"X", SDL_SCANCODE_X, VK_X},
-                      KeyCase{"Z", SDL_SCANCODE_Z, VK_Z}),
+    ::testing::Values(KeyCase{"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, VK_ESCAPE},
+                      KeyCase{"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, VK_SPACE},
+                      KeyCase{"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, VK_LEFT},
+                      KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, VK_UP},
+                      KeyCase{"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, VK_RIGHT},
+                      KeyCase{"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, VK_DOWN},
+                      KeyCase{"S", SDL_SCANCODE_S, SDLK_s, VK_S}, KeyCase{"X", SDL_SCANCODE_X, SDLK_x, VK_X},
+                      KeyCase{"Z", SDL_SCANCODE_Z, SDLK_z, VK_Z}),
+    [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
+
+// Player 2's letters are the keys that print them, wherever the layout puts
+// them; the key in the QWERTY place prints another letter and reads as none.
+INSTANTIATE_TEST_SUITE_P(
+    OtherLayouts, SdlKeys,
+    ::testing::Values(KeyCase{"AzertyZOnW", SDL_SCANCODE_W, SDLK_z, VK_Z},
+                      KeyCase{"AzertyWOnZ", SDL_SCANCODE_Z, SDLK_w, 0},
+                      KeyCase{"QwertzZOnY", SDL_SCANCODE_Y, SDLK_z, VK_Z},
+                      KeyCase{"QwertzYOnZ", SDL_SCANCODE_Z, SDLK_y, 0},
+                      KeyCase{"DvorakSOnSemicolon", SDL_SCANCODE_SEMICOLON, SDLK_s, VK_S},
+                      KeyCase{"DvorakOOnS", SDL_SCANCODE_S, SDLK_o, 0},
+                      KeyCase{"DvorakXOnB", SDL_SCANCODE_B, SDLK_x, VK_X},
+                      KeyCase{"DvorakQOnX", SDL_SCANCODE_X, SDLK_q, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SdlWindow, TwoPlayersHoldKeysTogether) {
-    Push(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
-    Push(SDL_KEYDOWN, SDL_SCANCODE_Z);
-    Push(SDL_KEYDOWN, SDL_SCANCODE_UP);
-    Push(SDL_KEYUP, SDL_SCANCODE_UP);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP);
+    Push(SDL_KEYUP, SDL_SCANCODE_UP, SDLK_UP);
     DoEvents();
     EXPECT_TRUE(Held(VK_LEFT));
     EXPECT_TRUE(Held(VK_Z));

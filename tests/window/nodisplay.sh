@@ -1,5 +1,5 @@
 # Without a display the game says so in exactly one line on stderr and ends
-# non-zero, instead of running in SDL's invisible fallback driver; nothing
+# with status 1, instead of running in SDL's invisible fallback driver; nothing
 # a probed library prints comes before it (no XDG_RUNTIME_DIR, as in CI).
 # Usage: bash nodisplay.sh PATH-TO-garonpa [ignored]
 set -euo pipefail
@@ -16,7 +16,7 @@ while IFS='|' read -r vars want; do
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy $vars \
         timeout 20 "$GAME" >"$WORK/out.log" 2>"$WORK/err.log" || status=$?
     [ "$status" != 124 ] || fail "[$vars] the game still ran after 20 s without a display"
-    [ "$status" != 0 ] || fail "[$vars] the game ended with status 0 without a display"
+    [ "$status" = 1 ] || fail "[$vars] the game ended with status $status, not 1, without a display"
     [ "$(cat "$WORK/err.log")" = "$want" ] || fail "[$vars] stderr is not just '$want': $(cat "$WORK/err.log")"
 done <<'CASES'
 |unset_line

@@ -1,4 +1,4 @@
-// The SDL2 backend's window as tests and benchmarks reach it.
+// The SDL2 backend's window as tests reach it.
 #pragma once
 #include <SDL2/SDL.h>
 
