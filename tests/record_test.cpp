@@ -510,9 +510,11 @@ void KillWhileSaving(M& m, int rounds, const std::function<void(int round)>& aft
     }
 }
 
-bool WholeRecord(M& m) {
+// The record from before the kills, or one that a killed save wrote whole;
+// on a loaded machine the first kill may come before any save ended.
+bool WholeRecord(M& m, int32_t before) {
     const int32_t got = ReadRecord(m);
-    return got == 4321 || got == 1111 || got == 2222;
+    return got == before || got == 1111 || got == 2222;
 }
 
 constexpr int kCannotDrop = 77;
@@ -663,7 +665,7 @@ std::vector<UserCase> UserCases() {
              Place(p.dir + "/Garo.Gdat.original", 0600);
              KillWhileSaving(m, 20, [&](int round) {
                  const std::string r = " after kill " + std::to_string(round);
-                 f.Check(WholeRecord(m), "a whole record" + r);
+                 f.Check(WholeRecord(m, 4321), "a whole record" + r);
                  for (const std::string& name : RecordFiles(p.dir))
                      f.Check((ModeOf(p.dir + "/" + name) & ~mode_t(0600)) == 0, name + " is no easier to read" + r);
              });
@@ -695,7 +697,7 @@ std::vector<UserCase> UserCases() {
              f.Check(ReadRecord(m) == 5000, "the writable file is written in place");
              f.Check(RecordFiles(p.dir) == std::vector<std::string>{"Garo.Gdat"}, "nothing else is made");
              KillWhileSaving(m, 20, [&](int round) {
-                 f.Check(WholeRecord(m), "a whole record after kill " + std::to_string(round));
+                 f.Check(WholeRecord(m, 5000), "a whole record after kill " + std::to_string(round));
              });
              ::chmod(p.dir.c_str(), 0755);
          },
