@@ -27,6 +27,7 @@ for run in $(seq "$runs"); do
     close_game
     awk -v run="$run" '
         $1 == "VmHWM" { hwm = $2; next }
+        $1 == "space" { next }
         { start[n] = $1; len[n] = ($2 - $1) / 1e6; n++ }
         function sort(a, m,   i, j, t) { for (i = 1; i < m; i++) { t = a[i]; for (j = i - 1; j >= 0 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
         function q(a, m, p) { return a[int((m - 1) * p + 0.5)] }
