@@ -136,9 +136,10 @@ TEST_F(SdlSound, SyncEffectPlaysToItsEndAndComesOut) {
     EXPECT_GT(Loudest(), kAudible);
 }
 
+// Long enough that no pause of a loaded machine outlasts it.
 TEST_F(SdlSound, AsyncEffectReturnsWhileItSounds) {
-    std::string path = (dir / "AHA.wav").string();
-    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1);
+    WriteSilentWave(dir / "long.wav", 8000, 30 * 8000);
+    EXPECT_EQ(sndPlaySoundA((dir / "LONG.wav").c_str(), SND_ASYNC_NODEFAULT), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
@@ -216,8 +217,10 @@ TEST_F(SdlSound, TuneOpenedFromTheCurrentFolderComesOut) {
     EXPECT_GT(Loudest(before), kAudible);
 }
 
+// A tune of two minutes: still playing however late the test looks.
 TEST_F(SdlSound, CloseAllStopsTheTuneAndAFailedOpenLeavesNothingToPlay) {
-    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    fs::copy_file(fs::path(GAME_DIR) / "Music__1.mid", dir / "long.mid");
+    ASSERT_EQ(mciSendStringA("open long.mid alias MIDI", nullptr, 0, nullptr), 0);
     ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
     EXPECT_TRUE(sdl::TunePlaying());
     EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
@@ -328,8 +331,9 @@ TEST_F(SdlSound, EveryPlayStartsTheTuneFromItsFirstTick) {
 
 // "close all" stops a tune played again as it does a fresh one.
 TEST_F(SdlSound, CloseAllStopsAReusedTune) {
+    fs::copy_file(fs::path(GAME_DIR) / "Music__1.mid", dir / "long.mid");
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+        ASSERT_EQ(mciSendStringA("open long.mid alias MIDI", nullptr, 0, nullptr), 0);
         ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
         EXPECT_TRUE(sdl::TunePlaying());
         EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
