@@ -7,6 +7,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,7 @@ struct Capture {
     std::vector<std::pair<size_t, size_t>> starts;  // frame where an effect began, its index in played
     std::vector<std::string> effects, played;
     size_t every = 0, next = 0;        // frames between starts; frame of the next
+    std::atomic<bool> done{false};     // the tune has ended: nothing more is taken
 };
 Capture gCap;
 
@@ -58,14 +60,17 @@ void StartNextEffect() {
 }
 
 void OnMix(int, void* stream, int len, void*) {
+    if (gCap.done) return;
     auto* s = static_cast<int16_t*>(stream);
     size_t n = size_t(len) / 2;
     gCap.mix.insert(gCap.mix.end(), s, s + n);
     gCap.piece.resize(n, 0);
     gCap.effect.insert(gCap.effect.end(), gCap.piece.begin(), gCap.piece.end());
     gCap.piece.clear();
-    // Started here, an effect sounds from the next buffer on.
-    if (gCap.mix.size() / 2 >= gCap.next && Mix_Playing(-1) == 0) StartNextEffect();
+    // Ends with the tune, however late the test's thread sees it; an
+    // effect started here sounds from the next buffer on.
+    if (!sdl::TunePlaying()) gCap.done = true;
+    else if (gCap.mix.size() / 2 >= gCap.next && Mix_Playing(-1) == 0) StartNextEffect();
 }
 
 struct Span {
@@ -83,7 +88,8 @@ struct Result {
 // Plays the tune to its end with the effects started in turn, one every
 // `every` seconds of sound, the way the game starts them.
 Result Render(const std::string& tune, const std::vector<std::string>& effects, double every) {
-    gCap = Capture{};
+    gCap.mix.clear(), gCap.effect.clear(), gCap.piece.clear(), gCap.starts.clear(), gCap.played.clear();
+    gCap.done = false;
     gCap.effects = effects;
     gCap.every = gCap.next = size_t(every * kRate);
     std::string open = "open " + tune + ".mid alias MIDI";
@@ -95,9 +101,9 @@ Result Render(const std::string& tune, const std::vector<std::string>& effects, 
     EXPECT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
     // Only a guard against a hang: how long it takes changes nothing.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (sdl::TunePlaying() && std::chrono::steady_clock::now() < deadline)
+    while (!gCap.done && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_FALSE(sdl::TunePlaying()) << tune << " did not end";
+    EXPECT_TRUE(gCap.done) << tune << " did not end";
     sdl::CloseAudio();
 
     Result r;
