@@ -4,34 +4,16 @@
 # The match tune opens in that pause; the first match pays for any loading.
 # Usage: bash bench/window/match_start.sh PATH-TO-garonpa PATH-TO-garonpa_close_window [runs]
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../../tests/window/lib.bash"
+. "$(dirname "$0")/pace_lib.bash"
+pace_setup "$1" "$2"
 
-runs="${3:-1}"
-c++ -O2 -std=c++20 -shared -fPIC -o "$WORK/pace_shim.so" "$here/pace_shim.cpp" -ldl
-open_game "$1" "$2"
-close_game
-record="$WORK/game/Garo.Gdat"
-
-await_record() {
-    for i in $(seq 1200); do
-        [ -s "$record" ] && return 0
-        sleep 0.1
-    done
-    fail "no record written within 120 s"
-}
-
-for run in $(seq "$runs"); do
-    rm -f "$record"
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null PACE_LOG="$WORK/pace.log" LD_PRELOAD="$WORK/pace_shim.so" \
-        "$GAME" >"$WORK/game.log" 2>&1 &
-    GAME_PID=$!
-    WIN=$(find_window)
+for run in $(seq "${3:-1}"); do
+    start_paced_game
     for match in 1 2; do
         await_pixel "$WIN" 20 286 122 "255,0,0"
         tap space
         await_record
-        rm -f "$record"
+        rm -f "$WORK/game/Garo.Gdat"
         tap space  # the tally's wait, back to the title
     done
     await_pixel "$WIN" 20 286 122 "255,0,0"
