@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "sound/game_probe.h"
 
 namespace {
 // The current tune, owned by this module alone.

@@ -18,12 +18,4 @@ void PlayMidi(const std::string& name, int32_t loopMs);
 // Called on every turn of the title and match loops: cheap when nothing is due.
 void MidiLoop();
 
-// The current tune, for tests.
-struct Tune {
-    std::string name;
-    int32_t len;
-    uint32_t start;
-};
-Tune CurrentTune();
-
 }  // namespace Game

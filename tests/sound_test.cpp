@@ -15,7 +15,9 @@
 
 #include "platform/files.h"
 #include "platform/headless/control.h"
+#include "platform/sound.h"
 #include "sound/game.h"
+#include "sound/game_probe.h"
 #include "tests/fixture.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +94,35 @@ INSTANTIATE_TEST_SUITE_P(Sound, PlayWavFlags,
                          ::testing::Values(WaitCase{"MinusOne", -1, 2}, WaitCase{"Zero", 0, 3},
                                            WaitCase{"One", 1, 2}, WaitCase{"Lowest", INT16_MIN, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A synchronous effect holds the clock for the wave's own length, read from
+// its chunks wherever they stand: writers put others ahead of the samples.
+TEST_F(SoundTest, SyncEffectHoldsTheClockForItsLengthWhateverItsChunks) {
+    struct Case {
+        const char* name;
+        std::string before;  // chunks between "fmt " and "data"
+        uint32_t ms;
+    };
+    const std::string list = std::string("LIST") + std::string("\x05\0\0\0", 4) + "INFOx" + std::string(1, '\0');
+    const Case cases[] = {
+        {"plain", "", 500},
+        {"a list chunk of odd length first", list, 500},
+        {"a fact chunk first", std::string("fact\x04\0\0\0", 8) + std::string(4, '\0'), 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t rate = 8000, bytes = rate * c.ms / 1000 * 2;
+        std::string w = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0\x01\0\x01\0", 8);
+        auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+        w += le32(rate) + le32(rate * 2) + std::string("\x02\0\x10\0", 4) + c.before + "data" + le32(bytes) +
+             std::string(bytes, '\0');
+        std::string path = folder + "/chunks.wav";
+        std::ofstream(path, std::ios::binary) << w;
+        headless::SetClock(1000);
+        EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_SYNC_NODEFAULT), 1);
+        EXPECT_EQ(headless::Clock(), 1000 + c.ms);
+    }
+}
 
 TEST_F(SoundTest, EffectNamesIgnoreCaseAndNameSevenFiles) {
     const std::vector<std::pair<std::string, std::string>> sameFile = {

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/sound.h"
 #include "sound/game.h"
+#include "sound/game_probe.h"
 #include "tests/fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@ PLAY_PACKAGES=(
   libfontconfig-dev
   fonts-ipafont-gothic
   libasound2-dev
+  libfluidsynth-dev
   timgm6mb-soundfont
 )
 

@@ -2,10 +2,11 @@
 // than real time): each track alone against the lead, and the whole tune
 // per section (a 4-bar intro, then 8-bar sections). Run by hand:
 //   garonpa_tune_loudness [folder [music volume 0-128]]
-// (default: the built program folder at the game's own music volume).
+// (default: the built program folder at the game's own music volume, 32).
 #include <SDL2/SDL_mixer.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,11 +29,14 @@ namespace {
 
 constexpr double kRate = 44100;
 std::vector<int16_t> gMix;
-int gVolume = -1;
+constexpr int kGameVolume = 32;
+int gVolume = kGameVolume;
 
+// Another volume scales what the game's own gives, as the mixer's did.
 void OnMix(int, void* stream, int len, void*) {
     auto* s = static_cast<int16_t*>(stream);
-    gMix.insert(gMix.end(), s, s + len / 2);
+    for (int i = 0; i < len / 2; ++i)
+        gMix.push_back(int16_t(std::clamp(s[i] * gVolume / kGameVolume, -32768, 32767)));
 }
 
 std::vector<int16_t> Render(const fs::path& dir, const std::string& file) {
@@ -41,9 +45,8 @@ std::vector<int16_t> Render(const fs::path& dir, const std::string& file) {
     std::string open = "open " + file + " alias MIDI";
     if (mciSendStringA(open.c_str(), nullptr, 0, nullptr) != 0) std::fprintf(stderr, "cannot open %s\n", file.c_str());
     Mix_RegisterEffect(MIX_CHANNEL_POST, OnMix, nullptr, nullptr);
-    if (gVolume >= 0) Mix_VolumeMusic(gVolume);
     mciSendStringA("play MIDI notify", nullptr, 0, nullptr);
-    while (Mix_PlayingMusic()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (sdl::TunePlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     sdl::CloseAudio();
     return gMix;
 }

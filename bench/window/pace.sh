@@ -3,30 +3,18 @@
 # clock read after the pump), and the spacing of step starts.
 # Usage: bash bench/window/pace.sh PATH-TO-garonpa PATH-TO-garonpa_close_window [runs]
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../../tests/window/lib.bash"
+. "$(dirname "$0")/pace_lib.bash"
+pace_setup "$1" "$2"
 
-runs="${3:-1}"
-c++ -O2 -std=c++20 -shared -fPIC -o "$WORK/pace_shim.so" "$here/pace_shim.cpp" -ldl
-open_game "$1" "$2"
-close_game
-
-for run in $(seq "$runs"); do
-    rm -f "$WORK/game/Garo.Gdat"
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null PACE_LOG="$WORK/pace.log" LD_PRELOAD="$WORK/pace_shim.so" \
-        "$GAME" >"$WORK/game.log" 2>&1 &
-    GAME_PID=$!
-    WIN=$(find_window)
+for run in $(seq "${3:-1}"); do
+    start_paced_game
     await_pixel "$WIN" 20 286 122 "255,0,0"
     tap space
-    for i in $(seq 1200); do
-        [ -s "$WORK/game/Garo.Gdat" ] && break
-        sleep 0.1
-    done
-    [ -s "$WORK/game/Garo.Gdat" ] || fail "no record written within 120 s"
+    await_record
     close_game
     awk -v run="$run" '
         $1 == "VmHWM" { hwm = $2; next }
+        $1 == "space" { next }
         { start[n] = $1; len[n] = ($2 - $1) / 1e6; n++ }
         function sort(a, m,   i, j, t) { for (i = 1; i < m; i++) { t = a[i]; for (j = i - 1; j >= 0 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
         function q(a, m, p) { return a[int((m - 1) * p + 0.5)] }

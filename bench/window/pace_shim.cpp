@@ -5,7 +5,9 @@
 // spin between steps reads the clock; the menu and the tally loops do not
 // read it that often). At exit it writes, to $PACE_LOG: one line per step,
 // "start_ns end_ns", where start is the clock read that began the step and
-// end the first read after its pump, and then "VmHWM <kB>".
+// end the first read after its pump, and cpu the process's processor time at
+// the start; "space ns cpu_ns" for each press of Space the game takes from
+// its queue; and at last "VmHWM <kB>".
 #include <dlfcn.h>
 #include <link.h>
 #include <time.h>
@@ -16,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL2/SDL_events.h>
+
 namespace {
 
 int64_t Now() {
@@ -25,7 +29,17 @@ int64_t Now() {
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-struct Step { int64_t start, end; };
+int64_t Cpu() {
+    timespec ts{};
+    static auto real = reinterpret_cast<int (*)(clockid_t, timespec*)>(dlsym(RTLD_NEXT, "clock_gettime"));
+    real(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct Step { int64_t start, end, cpu; };
+struct Press { int64_t at, cpu; };
+std::vector<Press>* spaces;
+int64_t lastCpu = 0;  // processor time at the game's last clock read
 std::vector<Step>* steps;
 int64_t lastRead = 0;  // the game's last clock read
 int readsSincePump = 0;
@@ -39,6 +53,7 @@ void GameRead() {
         awaitingEnd = false;
     }
     lastRead = t;
+    lastCpu = Cpu();
     ++readsSincePump;
 }
 
@@ -50,13 +65,18 @@ bool FromExecutable(void* ret) {
 }
 
 struct Report {
-    Report() { steps = new std::vector<Step>(); steps->reserve(1 << 20); }
+    Report() {
+        steps = new std::vector<Step>();
+        steps->reserve(1 << 20);
+        spaces = new std::vector<Press>();
+    }
     ~Report() {
         const char* path = std::getenv("PACE_LOG");
         FILE* f = path ? std::fopen(path, "w") : nullptr;
         if (!f) return;
         for (const Step& s : *steps)
-            if (s.end) std::fprintf(f, "%lld %lld\n", (long long)s.start, (long long)s.end);
+            if (s.end) std::fprintf(f, "%lld %lld %lld\n", (long long)s.start, (long long)s.end, (long long)s.cpu);
+        for (const Press& p : *spaces) std::fprintf(f, "space %lld %lld\n", (long long)p.at, (long long)p.cpu);
         if (FILE* st = std::fopen("/proc/self/status", "r")) {
             char line[256];
             while (std::fgets(line, sizeof line, st))
@@ -84,17 +104,19 @@ int clock_gettime(clockid_t id, timespec* ts) {
     return r;
 }
 
-int SDL_PollEvent(void* event) {
-    static auto real = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+int SDL_PollEvent(SDL_Event* event) {
+    static auto real = reinterpret_cast<int (*)(SDL_Event*)>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
     if (!inPump) {
         if (readsSincePump >= 3) {
-            steps->push_back({lastRead, 0});
+            steps->push_back({lastRead, 0, lastCpu});
             awaitingEnd = true;
         }
         readsSincePump = 0;
     }
     int r = real(event);
     inPump = r != 0;
+    if (r && event && event->type == SDL_KEYDOWN && !event->key.repeat && event->key.keysym.sym == SDLK_SPACE)
+        spaces->push_back({Now(), Cpu()});
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,33 +27,50 @@ namespace {
 
 constexpr double kRate = 44100;  // the mixer's default output
 
-// Filled on the audio thread; read once the device is closed.
+// Filled on the audio thread, where the effects are started too: each one
+// at a known frame of the output, whatever the machine is doing.
 struct Capture {
     std::vector<int16_t> mix, effect;  // interleaved stereo, same length
-    std::vector<int16_t> piece;        // the effect channel in this callback
-    std::vector<std::pair<size_t, size_t>> starts;  // frame where an effect began, its token
-    std::atomic<size_t> frames{0};
-    void* playing = nullptr;  // the hook's token of the effect last heard
-    bool began = false;
+    std::vector<int16_t> piece;        // the effect channels in this callback
+    std::vector<std::pair<size_t, size_t>> starts;  // frame where an effect began, its index in played
+    std::vector<std::string> effects, played;
+    size_t every = 0, next = 0;        // frames between starts; frame of the next
+    std::atomic<bool> done{false};     // the tune has ended: nothing more is taken
 };
 Capture gCap;
 
-void OnEffect(int, void* stream, int len, void* token) {
-    if (token != gCap.playing) gCap.playing = token, gCap.began = true;
+void OnEffect(int, void* stream, int len, void*) {
     auto* s = static_cast<int16_t*>(stream);
     gCap.piece.assign(s, s + len / 2);
 }
 
+// One effect at a time, each hooked while no channel sounds, so that none
+// cuts another off and each is heard whole on the channel that takes it.
+void StartNextEffect() {
+    const std::string& name = gCap.effects[gCap.played.size() % gCap.effects.size()];
+    std::string path = std::string(GAME_DIR) + "/" + name + ".wav";
+    for (int channel = 0; channel < MIX_CHANNELS && channel < Mix_AllocateChannels(-1); ++channel) {
+        Mix_UnregisterAllEffects(channel);
+        Mix_RegisterEffect(channel, OnEffect, nullptr, nullptr);
+    }
+    sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT);
+    gCap.starts.push_back({gCap.mix.size() / 2, gCap.played.size()});
+    gCap.played.push_back(name);
+    gCap.next = gCap.mix.size() / 2 + gCap.every;
+}
+
 void OnMix(int, void* stream, int len, void*) {
+    if (gCap.done) return;
     auto* s = static_cast<int16_t*>(stream);
     size_t n = size_t(len) / 2;
-    if (gCap.began) gCap.starts.push_back({gCap.mix.size() / 2, reinterpret_cast<size_t>(gCap.playing)});
-    gCap.began = false;
     gCap.mix.insert(gCap.mix.end(), s, s + n);
     gCap.piece.resize(n, 0);
     gCap.effect.insert(gCap.effect.end(), gCap.piece.begin(), gCap.piece.end());
     gCap.piece.clear();
-    gCap.frames = gCap.mix.size() / 2;
+    // Ends with the tune, however late the test's thread sees it; an
+    // effect started here sounds from the next buffer on.
+    if (!sdl::TunePlaying()) gCap.done = true;
+    else if (gCap.mix.size() / 2 >= gCap.next && Mix_Playing(-1) == 0) StartNextEffect();
 }
 
 struct Span {
@@ -64,44 +82,37 @@ struct Result {
     std::vector<Span> spans;
     std::vector<double> over;  // effect over music per span, LU
     size_t fullScale = 0;      // samples of the mix at full scale
+    int peak = 0;              // the mix's largest sample
 };
 
 // Plays the tune to its end with the effects started in turn, one every
 // `every` seconds of sound, the way the game starts them.
 Result Render(const std::string& tune, const std::vector<std::string>& effects, double every) {
-    gCap.mix.clear(), gCap.effect.clear(), gCap.piece.clear(), gCap.starts.clear();
-    gCap.playing = nullptr, gCap.began = false;
-    gCap.frames = 0;
+    gCap.mix.clear(), gCap.effect.clear(), gCap.piece.clear(), gCap.starts.clear(), gCap.played.clear();
+    gCap.done = false;
+    gCap.effects = effects;
+    gCap.every = gCap.next = size_t(every * kRate);
     std::string open = "open " + tune + ".mid alias MIDI";
     EXPECT_EQ(mciSendStringA(open.c_str(), nullptr, 0, nullptr), 0) << tune;
+    // Loaded here, not on the audio thread.
+    for (const std::string& e : effects) sndPlaySoundA((std::string(GAME_DIR) + "/" + e + ".wav").c_str(), SND_ASYNC_NODEFAULT);
+    Mix_HaltChannel(-1);
     Mix_RegisterEffect(MIX_CHANNEL_POST, OnMix, nullptr, nullptr);
     EXPECT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    std::vector<std::string> played;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    size_t next = size_t(every * kRate);
-    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline) {
-        // One effect at a time, each hooked while the channel is idle, so
-        // that a late start cannot cut the last one off and drop the hook.
-        if (gCap.frames >= next && !Mix_Playing(0)) {
-            const std::string& name = effects[played.size() % effects.size()];
-            std::string path = std::string(GAME_DIR) + "/" + name + ".wav";
-            // The channel forgets its hooks when an effect ends: hooked before
-            // the start, none of it goes unheard.
-            void* token = reinterpret_cast<void*>(played.size() + 1);
-            Mix_RegisterEffect(0, OnEffect, nullptr, token);
-            sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT);
-            played.push_back(name);
-            next = gCap.frames + size_t(every * kRate);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    EXPECT_FALSE(Mix_PlayingMusic()) << tune << " did not end in time";
+    // Only a guard against a hang: how long it takes changes nothing.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (!gCap.done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(gCap.done) << tune << " did not end";
     sdl::CloseAudio();
 
     Result r;
     std::vector<int16_t> music(gCap.mix.size());
     for (size_t i = 0; i < music.size(); ++i) music[i] = int16_t(std::clamp(gCap.mix[i] - gCap.effect[i], -32768, 32767));
-    for (int16_t v : gCap.mix) r.fullScale += v >= 32767 || v <= -32767;
+    for (int16_t v : gCap.mix) {
+        r.fullScale += v >= 32767 || v <= -32767;
+        r.peak = std::max(r.peak, std::abs(int(v)));
+    }
     std::vector<double> fxPower = loudness::WeightedPower(gCap.effect, kRate);
     std::vector<double> musicPower = loudness::WeightedPower(music, kRate);
     for (size_t i = 0; i < gCap.starts.size(); ++i) {
@@ -110,7 +121,7 @@ Result Render(const std::string& tune, const std::vector<std::string>& effects, 
         size_t to = from;
         for (size_t f = from; f < end; ++f)
             if (gCap.effect[2 * f] || gCap.effect[2 * f + 1]) to = f + 1;
-        r.spans.push_back({played.at(gCap.starts[i].second - 1), from, to});
+        r.spans.push_back({gCap.played.at(gCap.starts[i].second), from, to});
         r.over.push_back(loudness::Gated(fxPower, from, to, kRate) - loudness::Gated(musicPower, from, to, kRate));
     }
     return r;
@@ -145,8 +156,9 @@ TEST_F(SdlMix, EffectsStandAboveEachTuneAndNothingClips) {
         ASSERT_GT(r.spans.size(), 50u) << c.tune;
         std::vector<double> sorted = r.over;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("%s: %zu effects, over the music min %.1f LU, median %.1f, max %.1f; %zu samples at full scale\n",
-                    c.tune, sorted.size(), sorted.front(), sorted[sorted.size() / 2], sorted.back(), r.fullScale);
+        std::printf("%s: %zu effects, over the music min %.1f LU, median %.1f, max %.1f; peak %.2f dBFS, %zu samples at full scale\n",
+                    c.tune, sorted.size(), sorted.front(), sorted[sorted.size() / 2], sorted.back(),
+                    20.0 * std::log10(r.peak / 32768.0), r.fullScale);
         for (const std::string& e : c.effects) {
             double low = 1e9;
             for (size_t i = 0; i < r.spans.size(); ++i)

@@ -4,12 +4,16 @@
 #include <SDL2/SDL_mixer.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,19 +36,43 @@ void WriteTinyMidi(const fs::path& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// Mono 16-bit silence of `frames` samples at `rate`.
-void WriteSilentWave(const fs::path& path, int rate, int frames) {
+// 16-bit wave of `frames` frames at `rate`, every sample `level`.
+void WriteLevelWave(const fs::path& path, int rate, int channels, int frames, int16_t level) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char(v >> (8 * i) & 0xFF)); };
     auto u16 = [&](uint32_t v) { out.put(char(v & 0xFF)); out.put(char(v >> 8 & 0xFF)); };
-    uint32_t data = uint32_t(frames) * 2u;
+    uint32_t ch = uint32_t(channels), data = uint32_t(frames) * 2u * ch;
     out << "RIFF";
     u32(36 + data);
     out << "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate) * 2u), u16(2), u16(16);
+    u32(16), u16(1), u16(ch), u32(uint32_t(rate)), u32(uint32_t(rate) * 2u * ch), u16(2 * ch), u16(16);
     out << "data";
     u32(data);
-    for (int i = 0; i < frames; ++i) u16(0);
+    for (uint32_t i = 0; i < uint32_t(frames) * ch; ++i) u16(uint16_t(level));
+}
+
+void WriteSilentWave(const fs::path& path, int rate, int frames) { WriteLevelWave(path, rate, 1, frames, 0); }
+
+// Waits for a condition the audio thread brings about; the bound only keeps
+// a broken build from hanging, it is no part of what is tested.
+template <class Done>
+void AwaitAudio(Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+constexpr int kRate = 44100;            // the device's frames a second
+constexpr std::uintmax_t kSecond = kRate * 4;  // bytes of 16-bit stereo
+
+// Pearson's correlation of two equally long runs of samples.
+double Correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    double n = double(a.size()), sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sa += a[i], sb += b[i], saa += double(a[i]) * a[i], sbb += double(b[i]) * b[i], sab += double(a[i]) * b[i];
+    }
+    double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0.0;
 }
 
 class SdlSound : public ::testing::Test {
@@ -76,18 +104,23 @@ protected:
         return ec ? 0 : n;
     }
 
-    // The loudest 16-bit sample the device got from byte `from` on; closes
-    // the device first so that everything has reached the file.
-    int Loudest(std::uintmax_t from = 0) {
+    // The 16-bit samples the device got from byte `from` on; closes the
+    // device first so that everything has reached the file.
+    std::vector<int16_t> Samples(std::uintmax_t from = 0) {
         sdl::CloseAudio();
         std::ifstream in(out, std::ios::binary);
         in.seekg(std::streamoff(from));
         std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> s(raw.size() / 2);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = int16_t(uint16_t(uint8_t(raw[2 * i])) | uint16_t(uint8_t(raw[2 * i + 1])) << 8);
+        return s;
+    }
+
+    // The loudest sample the device got from byte `from` on.
+    int Loudest(std::uintmax_t from = 0) {
         int loudest = 0;
-        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-            int v = int16_t(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8);
-            loudest = std::max(loudest, std::abs(v));
-        }
+        for (int16_t v : Samples(from)) loudest = std::max(loudest, std::abs(int(v)));
         return loudest;
     }
 
@@ -99,17 +132,67 @@ constexpr int kAudible = 1000;
 TEST_F(SdlSound, SyncEffectPlaysToItsEndAndComesOut) {
     std::string path = (dir / "aha.wav").string();
     EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_SYNC_NODEFAULT), 1);
-    EXPECT_EQ(Mix_Playing(0), 0) << "returned while the effect still sounds";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "returned while the effect still sounds";
     EXPECT_GT(Loudest(), kAudible);
 }
 
+// Long enough that no pause of a loaded machine outlasts it.
 TEST_F(SdlSound, AsyncEffectReturnsWhileItSounds) {
-    std::string path = (dir / "AHA.wav").string();
-    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1);
-    EXPECT_EQ(Mix_Playing(0), 1);
-    // A second effect takes the one channel over rather than mixing in.
-    EXPECT_EQ(sndPlaySoundA(path.c_str(), SND_ASYNC_NODEFAULT), 1);
+    WriteSilentWave(dir / "long.wav", 8000, 30 * 8000);
+    EXPECT_EQ(sndPlaySoundA((dir / "LONG.wav").c_str(), SND_ASYNC_NODEFAULT), 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// Started from the mixer's own callback, so that the cut falls at a known
+// point of the output whatever the machine is doing.
+struct Cut {
+    std::string quiet;
+    std::atomic<size_t> loudFrames{0};
+    std::atomic<bool> done{false};
+};
+
+void CutAfterHalfASecond(void* data, Uint8* stream, int len) {
+    auto* cut = static_cast<Cut*>(data);
+    if (cut->done) return;
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < len / 4; ++i) cut->loudFrames += s[2 * i] != 0;
+    if (cut->loudFrames >= size_t(kRate) / 2) {
+        sndPlaySoundA(cut->quiet.c_str(), SND_ASYNC_NODEFAULT);
+        cut->done = true;
+    }
+}
+
+// A loud effect cut off by a silent one half a second in: the new one takes
+// over at once, and the old one fades out within 5 ms instead of stepping
+// the output straight down to nothing, which clicks.
+TEST_F(SdlSound, EffectCutOffByTheNextFadesOutWithoutAStep) {
+    constexpr int16_t kLevel = 16000;
+    WriteLevelWave(dir / "loud.wav", kRate, 2, 2 * kRate, kLevel);
+    WriteLevelWave(dir / "quiet.wav", kRate, 2, kRate / 2, 0);
+    Cut cut;
+    cut.quiet = (dir / "quiet.wav").string();
+    ASSERT_EQ(sndPlaySoundA(cut.quiet.c_str(), SND_SYNC_NODEFAULT), 1);  // loaded before the callback needs it
+    Mix_SetPostMix(CutAfterHalfASecond, &cut);
+    ASSERT_EQ(sndPlaySoundA((dir / "loud.wav").c_str(), SND_ASYNC_NODEFAULT), 1);
+    AwaitAudio([&] { return cut.done && Mix_Playing(-1) == 0; });
+    Mix_SetPostMix(nullptr, nullptr);
+    ASSERT_TRUE(cut.done);
+    std::vector<int16_t> s = Samples();
+    size_t onset = 0;
+    while (onset < s.size() / 2 && s[2 * onset] < kLevel) ++onset;
+    ASSERT_LT(onset, s.size() / 2) << "the loud effect never came out";
+    size_t at = onset;
+    while (at < s.size() / 2 && s[2 * at] == kLevel) ++at;
+    ASSERT_GE(at - onset, size_t(kRate) / 2) << "cut off before the callback cut it";
+    int step = 0;
+    size_t fading = 0;
+    for (size_t i = at; i < s.size() / 2; ++i) {
+        step = std::max(step, std::abs(s[2 * i] - s[2 * i - 2]));
+        fading += s[2 * i] != 0;
+    }
+    std::printf("cut-off effect: largest step %d, faded over %zu frames\n", step, fading);
+    EXPECT_LT(step, kLevel / 20) << "the cut-off effect stopped dead";
+    EXPECT_LE(fading, size_t(kRate) * 5 / 1000) << "the cut-off effect still sounds";
 }
 
 TEST_F(SdlSound, MissingEffectIsSilentAndReturnsAtOnce) {
@@ -128,23 +211,24 @@ TEST_F(SdlSound, TuneOpenedFromTheCurrentFolderComesOut) {
     ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
     std::uintmax_t before = Written();
     ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    // A second of sound at 44.1 kHz, 16-bit stereo, bounded in real time.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Written() < before + 176400 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The whole tune, however long the machine takes to render it.
+    AwaitAudio([] { return !sdl::TunePlaying(); });
+    EXPECT_FALSE(sdl::TunePlaying());
     EXPECT_GT(Loudest(before), kAudible);
 }
 
+// A tune of two minutes: still playing however late the test looks.
 TEST_F(SdlSound, CloseAllStopsTheTuneAndAFailedOpenLeavesNothingToPlay) {
-    ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+    fs::copy_file(fs::path(GAME_DIR) / "Music__1.mid", dir / "long.mid");
+    ASSERT_EQ(mciSendStringA("open long.mid alias MIDI", nullptr, 0, nullptr), 0);
     ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(sdl::TunePlaying());
     EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(sdl::TunePlaying());
     // The game's way of stopping: a tune named one blank, which is no file.
     EXPECT_NE(mciSendStringA("open  .mid alias MIDI", nullptr, 0, nullptr), 0);
     EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(sdl::TunePlaying());
 }
 
 TEST_F(SdlSound, NoDeviceMeansSilenceNotACrash) {
@@ -161,8 +245,8 @@ TEST_F(SdlSound, NoDeviceMeansSilenceNotACrash) {
 // through the whole menu. Nothing to wait for without a playable file.
 TEST_F(SdlSound, NoDeviceSyncEffectStillTakesItsLength) {
     setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
-    constexpr int kRate = 8000, kMs = 1000;
-    WriteSilentWave(dir / "long.wav", kRate, kRate * kMs / 1000);
+    constexpr int kSlowRate = 8000, kMs = 1000;
+    WriteSilentWave(dir / "long.wav", kSlowRate, kSlowRate * kMs / 1000);
     std::ofstream(dir / "junk.wav") << "not a wave";
     using Clock = std::chrono::steady_clock;
     auto took = [](const fs::path& p, uint32_t flags) {
@@ -177,43 +261,83 @@ TEST_F(SdlSound, NoDeviceSyncEffectStillTakesItsLength) {
     EXPECT_LT(took(dir / "none.wav", SND_SYNC_NODEFAULT), std::chrono::milliseconds(kMs));
 }
 
-// A restart opens the tune again: the loaded one is reused, so a changed
-// file on disk does not matter, and it plays from its start once more,
-// whether it had ended (the loop) or was stopped on its note (the title's
-// tune, stopped for a match and opened at the next title).
-TEST_F(SdlSound, ReopenedTuneIsReusedAndStartsOver) {
-    for (bool toItsEnd : {true, false}) {
-        SCOPED_TRACE(toItsEnd ? "after its end" : "stopped on its note");
-        WriteTinyMidi(dir / "tune.MID");
-        ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
-        std::uintmax_t start = Written();
-        ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        // A tenth of a second into the note, or past the tune's end.
-        while ((toItsEnd ? Mix_PlayingMusic() != 0 : Written() < start + 17640) &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_EQ(Mix_PlayingMusic(), toItsEnd ? 0 : 1);
-        ASSERT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
-        std::ofstream(dir / "tune.MID", std::ios::trunc) << "no longer a tune";
-        ASSERT_EQ(mciSendStringA("open TUNE.mid alias MIDI", nullptr, 0, nullptr), 0);
-        std::uintmax_t before = Written();
-        ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
-        while (Written() < before + 88200 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GT(Loudest(before), kAudible) << "the reused tune did not play its note again";
+// The tune's commands sent from the mixer's own callback, so that each play
+// lands at a known frame of the output: after the buffer in which it is sent.
+struct Replays {
+    std::vector<int16_t> out;       // everything the device got, stereo
+    std::vector<size_t> starts;     // frames where a play took effect
+    std::atomic<bool> done{false};
+    bool waitingForEnd = false;
+};
+
+void Replay(Replays& r) {
+    mciSendStringA("close all", nullptr, 0, nullptr);
+    mciSendStringA("open Opening.mid alias MIDI", nullptr, 0, nullptr);
+    mciSendStringA("play MIDI notify", nullptr, 0, nullptr);
+    r.starts.push_back(r.out.size() / 2);
+}
+
+// A fresh play; one more 20 s in (the title's tune stopped for a match);
+// one more 5 s later, left to play to its end and played again (a loop).
+void DriveReplays(void* data, Uint8* stream, int len) {
+    auto& r = *static_cast<Replays*>(data);
+    if (r.done) return;
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    r.out.insert(r.out.end(), s, s + len / 2);
+    size_t now = r.out.size() / 2, since = r.starts.empty() ? 0 : now - r.starts.back();
+    switch (r.starts.size()) {
+    case 0: Replay(r); break;
+    case 1: if (since >= size_t(20 * kRate)) Replay(r); break;
+    case 2:
+        if (since >= size_t(5 * kRate)) Replay(r), r.waitingForEnd = true;
+        break;
+    case 3:
+        if (r.waitingForEnd && !sdl::TunePlaying()) Replay(r), r.waitingForEnd = false;
+        break;
+    default:
+        r.done = since >= size_t(5 * kRate);
     }
 }
 
-// "close all" stops a reused tune as it does a fresh one.
+// Every play after an open starts the tune at its first tick, whatever came
+// before: nothing, a stop 20 s in, the tune's own end. Heard as the same
+// first seconds, and no library line on stderr on the way.
+TEST_F(SdlSound, EveryPlayStartsTheTuneFromItsFirstTick) {
+    fs::copy_file(fs::path(GAME_DIR) / "Opening.mid", dir / "opening.MID");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(mciSendStringA("open Opening.mid alias MIDI", nullptr, 0, nullptr), 0);  // opens the device
+    Replays r;
+    Mix_SetPostMix(DriveReplays, &r);
+    AwaitAudio([&] { return r.done.load(); });
+    Mix_SetPostMix(nullptr, nullptr);
+    sdl::CloseAudio();
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r.done);
+    auto firstSeconds = [&](size_t at) {
+        constexpr size_t kFrames = size_t(4 * kRate);
+        std::vector<int16_t> mono(kFrames);
+        for (size_t i = 0; i < kFrames; ++i) mono[i] = int16_t((r.out[2 * (at + i)] + r.out[2 * (at + i) + 1]) / 2);
+        return mono;
+    };
+    std::vector<int16_t> fresh = firstSeconds(r.starts[0]);
+    EXPECT_GT(*std::max_element(fresh.begin(), fresh.end()), kAudible) << "the tune did not come out";
+    for (auto [name, k] : {std::pair{"after a stop 20 s in", 1}, std::pair{"after its end", 3}}) {
+        double corr = Correlation(fresh, firstSeconds(r.starts[size_t(k)]));
+        std::printf("%s: correlation %.3f with a fresh start\n", name, corr);
+        EXPECT_GT(corr, 0.9) << name << ": the tune did not start from its first tick";
+    }
+    EXPECT_EQ(err, "");
+}
+
+// "close all" stops a tune played again as it does a fresh one.
 TEST_F(SdlSound, CloseAllStopsAReusedTune) {
+    fs::copy_file(fs::path(GAME_DIR) / "Music__1.mid", dir / "long.mid");
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
+        ASSERT_EQ(mciSendStringA("open long.mid alias MIDI", nullptr, 0, nullptr), 0);
         ASSERT_EQ(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0);
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_TRUE(sdl::TunePlaying());
         EXPECT_EQ(mciSendStringA("close all", nullptr, 0, nullptr), 0);
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        EXPECT_FALSE(sdl::TunePlaying());
     }
     EXPECT_NE(mciSendStringA("play MIDI notify", nullptr, 0, nullptr), 0) << "closed, yet still open";
 }
@@ -229,7 +353,7 @@ TEST_F(SdlSound, MissingSoundFontIsSaidOnceAndTunesStaySilent) {
     EXPECT_NE(mciSendStringA("open tune.mid alias MIDI", nullptr, 0, nullptr), 0);
     std::string err = testing::internal::GetCapturedStderr();
     unsetenv("SDL_SOUNDFONTS");
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(sdl::TunePlaying());
     size_t lines = 0;
     for (size_t at = err.find("garonpa: "); at != std::string::npos; at = err.find("garonpa: ", at + 1)) ++lines;
     EXPECT_EQ(lines, 1u) << err;
