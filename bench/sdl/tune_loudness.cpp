@@ -22,6 +22,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sound.h"
 #include "tests/sdl/loudness.h"
+#include "tests/sdl/tune_playing.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,4 @@ namespace sdl {
 // sound call tries to open it again, even after a failed open.
 void CloseAudio();
 
-// Whether the tune started by "play MIDI notify" still plays its events.
-bool TunePlaying();
-
 }  // namespace sdl

@@ -312,6 +312,7 @@ int32_t mciSendStringA(const char* command, char*, uint32_t, void*) {
 
 namespace sdl {
 
+// Declared for tests and benchmarks only (tests/sdl/tune_playing.h).
 bool TunePlaying() {
     if (!gLock) return false;
     SDL_LockMutex(gLock);

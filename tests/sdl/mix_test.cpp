@@ -21,6 +21,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sound.h"
 #include "tests/sdl/loudness.h"
+#include "tests/sdl/tune_playing.h"
 
 
 namespace {

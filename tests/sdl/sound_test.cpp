@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/sdl/audio.h"
 #include "platform/sound.h"
+#include "tests/sdl/tune_playing.h"
 
 namespace fs = std::filesystem;
 
