@@ -57,10 +57,11 @@ bool Trusted(const std::vector<uid_t>& owners, uid_t fileOwner) {
     return std::all_of(owners.begin(), owners.end(), [&](uid_t o) { return o == me || o == fileOwner; });
 }
 
+// The whole text from the start of the file, over whatever it holds.
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += size_t(n);
@@ -125,14 +126,10 @@ int MakeTemporary(const std::string& target, mode_t mode, std::string& name) {
 void RemoveLeftTemporaries(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const int dir = ::open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    const int listed = ::dup(dir);
-    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries && listed >= 0) ::close(listed);
-    while (entries) {
-        const dirent* e = ::readdir(entries);
-        if (!e) break;
+    DIR* entries = ::opendir(Parent(target).c_str());
+    if (!entries) return;
+    const int dir = ::dirfd(entries);
+    while (const dirent* e = ::readdir(entries)) {
         if (!IsTemporaryOf(e->d_name, base)) continue;
         struct stat named{}, held{};
         if (::fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
@@ -144,8 +141,7 @@ void RemoveLeftTemporaries(const std::string& target) {
             ::unlinkat(dir, e->d_name, 0);
         ::close(fd);
     }
-    if (entries) ::closedir(entries);
-    ::close(dir);
+    ::closedir(entries);
 }
 
 }  // namespace
@@ -241,14 +237,7 @@ bool TextOut::Replace(int fd, const std::string& temp) {
 // cannot cut each other's text.
 bool TextOut::Rewrite() {
     if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) return false;
-    size_t done = 0;
-    while (done < text_.size()) {
-        const ssize_t n = ::pwrite(fd_, text_.data() + done, text_.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return ::ftruncate(fd_, off_t(text_.size())) == 0 && ::fsync(fd_) == 0;
+    return WriteAll(fd_, text_) && ::ftruncate(fd_, off_t(text_.size())) == 0 && ::fsync(fd_) == 0;
 }
 
 TextOut::~TextOut() {
